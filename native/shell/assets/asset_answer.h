@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/context.h"
+
+namespace shell {
+
+// What the packaged-page scheme answers for one request path.
+struct AssetAnswer {
+  std::string body;
+  std::string_view media_type;
+  std::optional<std::string> content_security_policy;  // HTML answers only
+};
+
+// The file for `request_path` (with the lookup fallbacks), decompressed, with its media type
+// and, for HTML, the configured policy plus the hashes of the packaged scripts and of the
+// page's own inline scripts. Empty when not even the index page exists.
+std::optional<AssetAnswer> answer_asset_request(const AppContext& context, std::string_view request_path);
+
+}  // namespace shell

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glib-object.h>
+
+#include <utility>
+
+namespace shell {
+
+// Owns one reference to a GObject. Copying takes another reference, destruction drops it,
+// so no code outside this class pairs g_object_ref with g_object_unref by hand.
+template <typename T>
+class GRef {
+ public:
+  GRef() = default;
+  GRef(std::nullptr_t) {}
+
+  // Takes over a reference the caller already owns (a "transfer full" return value).
+  static GRef adopt(T* object) { return GRef(object); }
+  // Adds a reference of our own to a borrowed object ("transfer none").
+  static GRef retain(T* object) {
+    if (object) g_object_ref(object);
+    return GRef(object);
+  }
+
+  GRef(const GRef& other) : object_(other.object_) {
+    if (object_) g_object_ref(object_);
+  }
+  GRef(GRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  GRef& operator=(GRef other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  ~GRef() {
+    if (object_) g_object_unref(object_);
+  }
+
+  T* get() const { return object_; }
+  T* operator->() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  void reset() { GRef().swap(*this); }
+  void swap(GRef& other) noexcept { std::swap(object_, other.object_); }
+
+ private:
+  explicit GRef(T* object) : object_(object) {}
+  T* object_ = nullptr;
+};
+
+}  // namespace shell

@@ -1,0 +1,152 @@
+#include "window/entry_settings.h"
+
+#include <string_view>
+
+#include "assets/page_server.h"
+#include "core/signal.h"
+
+namespace shell {
+namespace {
+
+void apply_size_limits(GtkWindow* window, const WindowEntry& entry) {
+  GdkGeometry geometry{};
+  int hints = 0;
+  if (entry.min_width || entry.min_height) {
+    geometry.min_width = entry.min_width.value_or(0);
+    geometry.min_height = entry.min_height.value_or(0);
+    hints |= GDK_HINT_MIN_SIZE;
+  }
+  if (entry.max_width || entry.max_height) {
+    geometry.max_width = entry.max_width.value_or(G_MAXINT16);
+    geometry.max_height = entry.max_height.value_or(G_MAXINT16);
+    hints |= GDK_HINT_MAX_SIZE;
+  }
+  if (hints) gtk_window_set_geometry_hints(window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
+}
+
+void apply_placement(GtkWindow* window, const WindowEntry& entry) {
+  gtk_window_set_default_size(window, entry.width, entry.height);
+  if (entry.center)
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  else if (entry.x && entry.y)
+    gtk_window_move(window, *entry.x, *entry.y);
+  if (entry.maximized) gtk_window_maximize(window);
+  if (entry.fullscreen) gtk_window_fullscreen(window);
+}
+
+void apply_window_manager_hints(GtkWindow* window, const WindowEntry& entry) {
+  gtk_window_set_resizable(window, entry.resizable);
+  gtk_window_set_deletable(window, entry.closable);
+  gtk_window_set_decorated(window, entry.decorations);
+  gtk_window_set_keep_above(window, entry.always_on_top);
+  gtk_window_set_keep_below(window, entry.always_on_bottom);
+  gtk_window_set_skip_taskbar_hint(window, entry.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window, entry.skip_taskbar);
+  gtk_window_set_accept_focus(window, entry.focusable);
+  gtk_window_set_focus_on_map(window, entry.focus);
+  if (entry.visible_on_all_workspaces) gtk_window_stick(window);
+
+  if (!entry.maximizable || !entry.minimizable) {
+    // With GDK_FUNC_ALL set, the other bits name the functions to take away.
+    int functions = GDK_FUNC_ALL;
+    if (!entry.maximizable) functions |= GDK_FUNC_MAXIMIZE;
+    if (!entry.minimizable) functions |= GDK_FUNC_MINIMIZE;
+    connect_signal_after<void(GtkWidget*)>(window, "realize", [functions](GtkWidget* widget) {
+      gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(functions));
+    });
+  }
+}
+
+void apply_icon(GtkWindow* window, const WindowIcon& icon) {
+  if (icon.size <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.size) * icon.size * 4) return;
+  g_autoptr(GBytes) bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
+  auto pixbuf = GRef<GdkPixbuf>::adopt(
+      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.size, icon.size, icon.size * 4));
+  gtk_window_set_icon(window, pixbuf.get());
+}
+
+void apply_background(GtkWindow* window, const WindowEntry& entry) {
+  if (entry.transparent) {
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window));
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window), visual);
+    gtk_widget_set_app_paintable(GTK_WIDGET(window), TRUE);
+    return;
+  }
+  if (!entry.background_color) return;
+  const GdkRGBA color = to_gdk(*entry.background_color);
+  g_autofree gchar* color_text = gdk_rgba_to_string(&color);
+  g_autofree gchar* css = g_strdup_printf("window { background-color: %s; }", color_text);
+  auto provider = GRef<GtkCssProvider>::adopt(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)),
+                                 GTK_STYLE_PROVIDER(provider.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+  // The X window's own background is what the server shows between mapping and GTK's first
+  // paint; left unset it would flash whatever lay beneath.
+  connect_signal_after<void(GtkWidget*)>(window, "realize", [color](GtkWidget* widget) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(gtk_widget_get_window(widget), &color);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  });
+}
+
+void set_feature(WebKitSettings* settings, std::string_view identifier, bool enabled) {
+  g_autoptr(WebKitFeatureList) features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (identifier == webkit_feature_get_identifier(feature)) {
+      webkit_settings_set_feature_enabled(settings, feature, enabled);
+      return;
+    }
+  }
+}
+
+bool has_scheme(std::string_view url) {
+  const auto colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  if (!g_ascii_isalpha(url[0])) return false;
+  for (char c : url.substr(0, colon))
+    if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  return true;
+}
+
+}  // namespace
+
+GdkRGBA to_gdk(const Rgba& color) {
+  return GdkRGBA{color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
+}
+
+void apply_window_entry(GtkWindow* window, const WindowEntry& entry, const WindowIcon& icon) {
+  gtk_window_set_title(window, std::string(entry.title).c_str());
+  apply_size_limits(window, entry);
+  apply_placement(window, entry);
+  apply_window_manager_hints(window, entry);
+  apply_icon(window, icon);
+  apply_background(window, entry);
+  if (entry.theme) {
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                 *entry.theme == Theme::Dark ? TRUE : FALSE, nullptr);
+  }
+}
+
+GRef<WebKitSettings> make_web_settings(const WindowEntry& entry) {
+  auto settings = GRef<WebKitSettings>::adopt(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), !entry.javascript_disabled);
+  webkit_settings_set_enable_developer_extras(settings.get(), entry.devtools.value_or(false));
+  if (entry.user_agent) webkit_settings_set_user_agent(settings.get(), std::string(*entry.user_agent).c_str());
+  if (entry.background_throttling == BackgroundThrottling::Disabled) {
+    // A game's timers and animations keep their pace while the window is hidden or behind others.
+    set_feature(settings.get(), "HiddenPageDOMTimerThrottling", false);
+    set_feature(settings.get(), "HiddenPageCSSAnimationSuspension", false);
+  }
+  return settings;
+}
+
+std::string start_url(const WindowEntry& entry) {
+  std::string_view url = entry.url;
+  if (has_scheme(url)) return std::string(url);
+  while (!url.empty() && url.front() == '/') url.remove_prefix(1);
+  return std::string(kPageOrigin) + std::string(url);
+}
+
+}  // namespace shell

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "app/config.h"
+#include "core/gobject_ref.h"
+
+namespace shell {
+
+// The GTK side of a window entry: title, sizes, placement, decorations, task-bar behaviour,
+// icon and background. Applied before the window is first shown.
+void apply_window_entry(GtkWindow* window, const WindowEntry& entry, const WindowIcon& icon);
+
+// The WebKit side: JavaScript, developer tools, user agent, background throttling.
+GRef<WebKitSettings> make_web_settings(const WindowEntry& entry);
+
+// The entry's start page as an absolute URL: a relative one names a packaged page.
+std::string start_url(const WindowEntry& entry);
+
+GdkRGBA to_gdk(const Rgba& color);
+
+}  // namespace shell

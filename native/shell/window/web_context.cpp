@@ -1,0 +1,51 @@
+#include "window/web_context.h"
+
+#include <glib/gstdio.h>
+
+#include "assets/page_server.h"
+
+namespace shell {
+namespace {
+
+std::string user_folder(const gchar* base, const AppContext& context) {
+  g_autofree gchar* path = g_build_filename(base, std::string(context.config->identity.identifier).c_str(), nullptr);
+  return path;
+}
+
+GRef<WebKitWebsiteDataManager> persistent_data(const AppContext& context, const WindowEntry& entry) {
+  const std::string data = web_data_directory(context, entry);
+  const std::string cache = user_folder(g_get_user_cache_dir(), context);
+  g_mkdir_with_parents(data.c_str(), 0700);  // the cookie database is opened inside it
+  auto manager = GRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+
+  // Without a persistent store WebKitGTK keeps cookies in memory only, and a restart would
+  // log the user out.
+  g_autofree gchar* cookies = g_build_filename(data.c_str(), "cookies.sqlite", nullptr);
+  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager.get()),
+                                               cookies, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  return manager;
+}
+
+}  // namespace
+
+std::string web_data_directory(const AppContext& context, const WindowEntry& entry) {
+  if (entry.data_directory) return std::string(*entry.data_directory);
+  return user_folder(g_get_user_data_dir(), context);
+}
+
+GRef<WebKitWebContext> make_web_context(const AppContext& context, const WindowEntry& entry) {
+  auto manager = entry.incognito ? GRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral())
+                                 : persistent_data(context, entry);
+  if (entry.proxy_url) {
+    const std::string proxy(*entry.proxy_url);
+    WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy.c_str(), nullptr);
+    webkit_website_data_manager_set_network_proxy_settings(manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+    webkit_network_proxy_settings_free(settings);
+  }
+  auto web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  serve_packaged_pages(web_context.get(), context);
+  return web_context;
+}
+
+}  // namespace shell

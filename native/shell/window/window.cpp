@@ -1,0 +1,77 @@
+#include "window/window.h"
+
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <utility>
+
+#include "core/main_thread.h"
+#include "window/window_state.h"
+
+namespace shell {
+namespace {
+
+// Runs `request` on the main loop if the window still exists by then.
+// "Now" in the windowing system's clock: on X11 the server's time, which the window manager
+// accepts as a fresh request where a zero or stale stamp could be refused as focus stealing.
+guint32 current_event_time(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+  if (gdk_window && GDK_IS_X11_WINDOW(gdk_window)) return gdk_x11_get_server_time(gdk_window);
+#endif
+  (void)window;
+  return GDK_CURRENT_TIME;
+}
+
+template <typename F>
+void request(const std::shared_ptr<detail::WindowState>& state, F&& operation) {
+  post_to_main([state, operation = std::forward<F>(operation)]() mutable {
+    if (state->window) operation(*state);
+  });
+}
+
+}  // namespace
+
+WindowHandle::WindowHandle(std::shared_ptr<detail::WindowState> state) : state_(std::move(state)) {}
+
+const std::string& WindowHandle::label() const { return state_->label; }
+
+void WindowHandle::set_title(std::string title) const {
+  request(state_, [title = std::move(title)](detail::WindowState& w) {
+    gtk_window_set_title(w.window, title.c_str());
+  });
+}
+
+void WindowHandle::unminimize() const {
+  request(state_, [](detail::WindowState& w) { gtk_window_deiconify(w.window); });
+}
+
+void WindowHandle::show() const {
+  request(state_, [](detail::WindowState& w) { gtk_widget_show_all(GTK_WIDGET(w.window)); });
+}
+
+void WindowHandle::set_focus() const {
+  request(state_, [](detail::WindowState& w) {
+    gtk_window_present_with_time(w.window, current_event_time(w.window));
+  });
+}
+
+void WindowHandle::navigate(std::string url) const {
+  request(state_, [url = std::move(url)](detail::WindowState& w) {
+    webkit_web_view_load_uri(w.web_view, url.c_str());
+  });
+}
+
+GtkWindow* WindowHandle::gtk_window() const {
+  assert_main_thread();
+  return state_->window;
+}
+
+WebKitWebView* WindowHandle::web_view() const {
+  assert_main_thread();
+  return state_->web_view;
+}
+
+}  // namespace shell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+namespace shell {
+
+namespace detail {
+struct WindowState;
+}
+
+// A web-view window: one GTK top-level holding one web view. Cheap to copy; copies refer to
+// the same window. The window itself belongs to the application and goes when it is closed.
+class WindowHandle {
+ public:
+  explicit WindowHandle(std::shared_ptr<detail::WindowState> state);
+
+  const std::string& label() const;
+
+  // Requests: callable from any thread, carried out on the main loop in the order sent, and
+  // dropped without a word once the window is gone.
+  void set_title(std::string title) const;
+  void unminimize() const;
+  void show() const;
+  void set_focus() const;
+  void navigate(std::string url) const;
+
+  // Main thread only. Null once the window has been destroyed.
+  GtkWindow* gtk_window() const;
+  WebKitWebView* web_view() const;
+
+  bool operator==(const WindowHandle& other) const { return state_ == other.state_; }
+
+ private:
+  std::shared_ptr<detail::WindowState> state_;
+};
+
+}  // namespace shell

@@ -1,0 +1,77 @@
+#include "window/window_factory.h"
+
+#include "core/main_thread.h"
+#include "core/signal.h"
+#include "window/entry_settings.h"
+#include "window/window.h"
+#include "window/zoom.h"
+
+namespace shell::detail {
+namespace {
+
+void attach_title_hook(const std::shared_ptr<WindowState>& state) {
+  if (!state->hooks.title_changed) return;
+  std::weak_ptr<WindowState> weak = state;
+  connect_signal<void(WebKitWebView*, GParamSpec*)>(state->web_view, "notify::title",
+      [weak](WebKitWebView* view, GParamSpec*) {
+        auto window = weak.lock();
+        if (!window) return;
+        const char* title = webkit_web_view_get_title(view);
+        window->hooks.title_changed(WindowHandle(window), title ? title : "");
+      });
+}
+
+}  // namespace
+
+Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, const WindowEntry& entry,
+                                                  WebViewHooks hooks, WindowParts parts) {
+  assert_main_thread();
+  if (!parts.web_context) return Error{"window " + std::string(entry.label) + ": no web context"};
+
+  auto state = std::make_shared<WindowState>();
+  state->label = std::string(entry.label);
+  state->hooks = std::move(hooks);
+
+  state->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  apply_window_entry(state->window, entry, context.config->window_icon);
+  if (parts.parent) gtk_window_set_transient_for(state->window, parts.parent);
+
+  auto settings = make_web_settings(entry);
+  auto content = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  state->web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
+                                                 "web-context", parts.web_context,
+                                                 "settings", settings.get(),
+                                                 "user-content-manager", content.get(),
+                                                 nullptr));
+  if (entry.transparent) {
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(state->web_view, &clear);
+  } else if (entry.background_color) {
+    const GdkRGBA color = to_gdk(*entry.background_color);
+    webkit_web_view_set_background_color(state->web_view, &color);
+  }
+  gtk_container_add(GTK_CONTAINER(state->window), GTK_WIDGET(state->web_view));
+
+  if (entry.zoom_hotkeys_enabled) attach_zoom_keys(state->window, state->web_view);
+  attach_title_hook(state);
+
+  connect_signal<void(GtkWidget*)>(state->window, "destroy",
+      [weak = std::weak_ptr<WindowState>(state), destroyed = std::move(parts.destroyed)](GtkWidget*) {
+        auto window = weak.lock();
+        if (!window) return;
+        window->window = nullptr;
+        window->web_view = nullptr;
+        if (destroyed) destroyed(*window);
+      });
+  return state;
+}
+
+void open_window(WindowState& window, const WindowEntry& entry) {
+  assert_main_thread();
+  webkit_web_view_load_uri(window.web_view, start_url(entry).c_str());
+  if (!entry.visible) return;
+  gtk_widget_show_all(GTK_WIDGET(window.window));
+  if (entry.focus) gtk_window_present(window.window);
+}
+
+}  // namespace shell::detail

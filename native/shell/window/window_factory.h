@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/context.h"
+#include "core/result.h"
+#include "window/hooks.h"
+#include "window/window_state.h"
+
+namespace shell::detail {
+
+struct WindowParts {
+  WebKitWebContext* web_context = nullptr;
+  GtkWindow* parent = nullptr;
+  std::function<void(WindowState&)> destroyed;  // after the window's widgets are gone
+};
+
+// Builds the GTK window and its web view from `entry`, with the hooks attached. Nothing is
+// loaded or shown yet, so the caller can restore geometry first.
+Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, const WindowEntry& entry,
+                                                  WebViewHooks hooks, WindowParts parts);
+
+// Starts loading the entry's page, then shows the window as the entry says.
+void open_window(WindowState& window, const WindowEntry& entry);
+
+}  // namespace shell::detail

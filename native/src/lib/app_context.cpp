@@ -1,0 +1,12 @@
+#include "lib/app_context.h"
+
+#include "lib/generated.h"
+
+namespace qiro {
+
+const shell::AppContext& app_context() {
+  static const shell::AppContext context{&generated::app_config(), &generated::packaged_pages()};
+  return context;
+}
+
+}  // namespace qiro

@@ -1,0 +1,13 @@
+#pragma once
+
+// Tables the build generates from native/config/ and src/.
+
+#include "app/config.h"
+#include "assets/asset_table.h"
+
+namespace qiro::generated {
+
+const shell::AppConfig& app_config();
+const shell::AssetTable& packaged_pages();
+
+}  // namespace qiro::generated

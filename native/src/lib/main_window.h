@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/app.h"
+
+namespace qiro {
+
+inline constexpr std::string_view kMainWindowLabel = "main";
+
+// The setup step: builds the window "main" from its configuration entry and attaches the
+// program's hooks. No such entry is a fatal stop.
+shell::Status create_main_window(const shell::AppHandle& app);
+
+// Brings the main window forward: unminimised, shown and focused. Callable from any thread;
+// does nothing when there is no main window.
+void focus_main_window(const shell::AppHandle& app);
+
+}  // namespace qiro

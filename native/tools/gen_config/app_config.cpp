@@ -1,0 +1,222 @@
+#include "gen_config/app_config.h"
+
+#include <regex>
+
+#include "codegen/cpp_literal.h"
+#include "gen_config/json_object.h"
+
+namespace config {
+namespace {
+
+using codegen::string_literal;
+
+std::string quoted(const std::string& text) { return string_literal(text); }
+
+std::string optional_text(const std::optional<std::string>& text) {
+  return text ? "std::string_view(" + quoted(*text) + ")" : "std::nullopt";
+}
+
+std::string optional_number(const std::optional<int>& n) { return n ? std::to_string(*n) : "std::nullopt"; }
+
+std::string optional_flag(const std::optional<bool>& b) { return b ? (*b ? "true" : "false") : "std::nullopt"; }
+
+std::string flag(bool b) { return b ? "true" : "false"; }
+
+std::string field(const char* name, const std::string& value) { return "      ." + std::string(name) + " = " + value + ",\n"; }
+
+const std::regex kSemVer(R"(^(0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*)(-[0-9A-Za-z.-]+)?(\+[0-9A-Za-z.-]+)?$)");
+const std::regex kIdentifier(R"(^[A-Za-z][A-Za-z0-9-]*(\.[A-Za-z][A-Za-z0-9-]*)+$)");
+const std::regex kPackageName(R"(^[a-z0-9][a-z0-9+.-]+$)");
+const std::regex kLabel(R"(^[A-Za-z0-9_-]+$)");
+const std::regex kColor(R"(^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$)");
+
+std::string emit_identity(JsonObject identity) {
+  const auto product = identity.string("productName");
+  if (product.empty()) identity.fail("productName", "must not be empty");
+  const auto version = identity.string("version");
+  std::smatch parts;
+  if (!std::regex_match(version, parts, kSemVer)) identity.fail("version", "not a semantic version (major.minor.patch)");
+  const auto identifier = identity.string("identifier");
+  if (!std::regex_match(identifier, kIdentifier)) identity.fail("identifier", "not a reverse-DNS name such as com.example.app");
+  const auto package = identity.string("packageName");
+  if (!std::regex_match(package, kPackageName)) identity.fail("packageName", "not a Debian package name");
+  const auto description = identity.string("description");
+  if (description.empty()) identity.fail("description", "must not be empty");
+  identity.finish();
+
+  return "  .identity = {\n" + field("product_name", quoted(product)) + field("version", quoted(version)) +
+         field("semver", "{" + parts[1].str() + ", " + parts[2].str() + ", " + parts[3].str() + "}") +
+         field("identifier", quoted(identifier)) + field("package_name", quoted(package)) +
+         field("description", quoted(description)) + "  },\n";
+}
+
+std::string emit_color(JsonObject& entry, const char* key) {
+  const auto color = entry.optional_string(key);
+  if (!color) return "std::nullopt";
+  if (!std::regex_match(*color, kColor)) entry.fail(key, "expected #rrggbb or #rrggbbaa");
+  auto byte = [&](std::size_t at) { return std::to_string(std::stoi(color->substr(at, 2), nullptr, 16)); };
+  return "shell::Rgba{" + byte(1) + ", " + byte(3) + ", " + byte(5) + ", " + (color->size() == 9 ? byte(7) : "255") + "}";
+}
+
+void check_limit(JsonObject& entry, const char* min_key, std::optional<int> min, const char* max_key,
+                 std::optional<int> max, int initial) {
+  if (min && max && *min > *max) entry.fail(min_key, std::string("larger than ") + max_key);
+  if (min && initial < *min) entry.fail(min_key, "larger than the initial size");
+  if (max && initial > *max) entry.fail(max_key, "smaller than the initial size");
+}
+
+std::string emit_window(JsonObject entry) {
+  std::string out = "    {\n";
+  const auto label = entry.string("label");
+  if (!std::regex_match(label, kLabel)) entry.fail("label", "use letters, digits, '-' and '_'");
+  out += field("label", quoted(label));
+  out += field("create", flag(entry.boolean("create")));
+  out += field("url", quoted(entry.string("url")));
+  out += field("title", quoted(entry.string("title")));
+
+  const int width = entry.positive_int("width");
+  const int height = entry.positive_int("height");
+  const auto min_width = entry.optional_positive_int("minWidth");
+  const auto min_height = entry.optional_positive_int("minHeight");
+  const auto max_width = entry.optional_positive_int("maxWidth");
+  const auto max_height = entry.optional_positive_int("maxHeight");
+  check_limit(entry, "minWidth", min_width, "maxWidth", max_width, width);
+  check_limit(entry, "minHeight", min_height, "maxHeight", max_height, height);
+  out += field("width", std::to_string(width)) + field("height", std::to_string(height));
+  out += field("min_width", optional_number(min_width)) + field("min_height", optional_number(min_height));
+  out += field("max_width", optional_number(max_width)) + field("max_height", optional_number(max_height));
+  const auto x = entry.optional_int("x");
+  const auto y = entry.optional_int("y");
+  if (x.has_value() != y.has_value()) entry.fail(x ? "y" : "x", "x and y are set together or not at all");
+  out += field("x", optional_number(x)) + field("y", optional_number(y));
+
+  static const std::pair<const char*, const char*> kFlags[] = {
+      {"center", "center"},
+      {"resizable", "resizable"},
+      {"maximizable", "maximizable"},
+      {"minimizable", "minimizable"},
+      {"closable", "closable"},
+      {"fullscreen", "fullscreen"},
+      {"maximized", "maximized"},
+      {"visible", "visible"},
+      {"focus", "focus"},
+      {"focusable", "focusable"},
+      {"decorations", "decorations"},
+      {"shadow", "shadow"},
+      {"transparent", "transparent"},
+      {"alwaysOnTop", "always_on_top"},
+      {"alwaysOnBottom", "always_on_bottom"},
+      {"visibleOnAllWorkspaces", "visible_on_all_workspaces"},
+      {"skipTaskbar", "skip_taskbar"},
+      {"contentProtected", "content_protected"},
+  };
+  for (const auto& [key, member] : kFlags) out += field(member, flag(entry.boolean(key)));
+
+  out += field("background_color", emit_color(entry, "backgroundColor"));
+  out += field("zoom_hotkeys_enabled", flag(entry.boolean("zoomHotkeysEnabled")));
+  const auto throttling = entry.string("backgroundThrottling");
+  if (throttling != "disabled" && throttling != "throttle") entry.fail("backgroundThrottling", "expected \"disabled\" or \"throttle\"");
+  out += field("background_throttling", throttling == "disabled" ? "shell::BackgroundThrottling::Disabled"
+                                                                  : "shell::BackgroundThrottling::Throttle");
+  out += field("incognito", flag(entry.boolean("incognito")));
+  out += field("data_directory", optional_text(entry.optional_string("dataDirectory")));
+  out += field("user_agent", optional_text(entry.optional_string("userAgent")));
+  out += field("proxy_url", optional_text(entry.optional_string("proxyUrl")));
+  out += field("javascript_disabled", flag(entry.boolean("javascriptDisabled")));
+  out += field("devtools", optional_flag(entry.optional_boolean("devtools")));
+  const auto theme = entry.optional_string("theme");
+  if (theme && *theme != "light" && *theme != "dark") entry.fail("theme", "expected \"light\", \"dark\" or null");
+  out += field("theme", !theme ? "std::nullopt" : *theme == "dark" ? "shell::Theme::Dark" : "shell::Theme::Light");
+  out += field("parent", optional_text(entry.optional_string("parent")));
+  entry.finish();
+  return out + "    },\n";
+}
+
+std::string string_array(const nlohmann::json& list, const std::string& path, const std::string& name, std::string& decls) {
+  if (list.empty()) return "{}";
+  decls += "constexpr std::string_view " + name + "[] = {\n";
+  for (const auto& item : list) {
+    if (!item.is_string()) throw ConfigError(path + ": expected strings only");
+    decls += "    " + quoted(item.get<std::string>()) + ",\n";
+  }
+  decls += "};\n\n";
+  return name;
+}
+
+std::string emit_security(JsonObject security, std::string& decls) {
+  std::string out = "  .security = {\n";
+  const auto policy = security.string("contentSecurityPolicy");
+  if (policy.empty()) security.fail("contentSecurityPolicy", "must not be empty");
+  out += field("content_security_policy", quoted(policy));
+  out += field("dev_content_security_policy", optional_text(security.optional_string("devContentSecurityPolicy")));
+  out += field("freeze_prototype", flag(security.boolean("freezePrototype")));
+  out += field("policy_additions", flag(security.boolean("policyAdditions")));
+
+  auto files = security.object("localFileAccess");
+  out += field("local_file_access", flag(files.boolean("enabled")));
+  out += field("local_file_scope", string_array(files.array("allowedPaths"), files.path_of("allowedPaths"), "kLocalFileScope", decls));
+  files.finish();
+
+  out += field("isolated_commands", flag(security.boolean("isolatedCommands")));
+  std::string header_list = "{}";
+  for (const auto& header : security.array("extraHeaders")) {
+    if (!header.is_object() || header.size() != 2 || !header.contains("name") || !header.contains("value") ||
+        !header["name"].is_string() || !header["value"].is_string())
+      security.fail("extraHeaders", "expected {\"name\": \"...\", \"value\": \"...\"} objects");
+    if (header_list == "{}") {
+      header_list = "kExtraHeaders";
+      decls += "constexpr shell::HttpHeader kExtraHeaders[] = {\n";
+    }
+    decls += "    {" + quoted(header["name"].get<std::string>()) + ", " + quoted(header["value"].get<std::string>()) + "},\n";
+  }
+  if (header_list != "{}") decls += "};\n\n";
+  out += field("extra_headers", header_list);
+
+  if (!security.array("grants").empty()) security.fail("grants", "access grants belong in the access rules");
+  security.finish();
+  return out + "  },\n";
+}
+
+}  // namespace
+
+std::string generate_app_config(const nlohmann::json& document, const IconPixels& icon, std::string_view source_name,
+                                std::string_view ns, std::string_view function_name) {
+  JsonObject root(document, "");
+  std::string decls;
+  const std::string identity = emit_identity(root.object("identity"));
+
+  std::string windows;
+  std::size_t index = 0;
+  for (const auto& entry : root.array("windows")) {
+    windows += emit_window(JsonObject(entry, "windows[" + std::to_string(index++) + "]"));
+  }
+  const std::string security = emit_security(root.object("security"), decls);
+  auto bridge = root.object("bridge");
+  const bool bridge_enabled = bridge.boolean("enabled");
+  bridge.finish();
+  root.finish();
+
+  if (icon.size <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.size) * icon.size * 4)
+    throw ConfigError("window icon: expected square RGBA pixels");
+
+  std::string out =
+      "// Generated at build time from the application configuration. Do not edit.\n"
+      "#include <cstdint>\n#include <optional>\n#include <string_view>\n\n#include \"app/config.h\"\n\n";
+  out += "namespace " + std::string(ns) + " {\nnamespace {\n\n";
+  out += "constexpr std::uint8_t kWindowIcon[] = {" + codegen::byte_list(icon.rgba) + "\n};\n\n";
+  out += decls;
+  if (!windows.empty()) out += "constexpr shell::WindowEntry kWindows[] = {\n" + windows + "};\n\n";
+  out += "}  // namespace\n\n";
+  out += "const shell::AppConfig& " + std::string(function_name) + "() {\n";
+  out += "  static constexpr shell::AppConfig config{\n";
+  out += "  .source_name = " + quoted(std::string(source_name)) + ",\n";
+  out += identity;
+  out += "  .windows = " + std::string(windows.empty() ? "{}" : "kWindows") + ",\n";
+  out += security;
+  out += "  .bridge_enabled = " + flag(bridge_enabled) + ",\n";
+  out += "  .window_icon = {" + std::to_string(icon.size) + ", kWindowIcon},\n";
+  out += "  };\n  return config;\n}\n\n}  // namespace " + std::string(ns) + "\n";
+  return out;
+}
+
+}  // namespace config
