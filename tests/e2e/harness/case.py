@@ -1,0 +1,52 @@
+import os
+import shutil
+import tempfile
+import unittest
+
+from . import screen
+from .display import Display
+from .program import Program
+from .session_bus import SessionBus
+
+
+def required_env(name):
+    value = os.environ.get(name)
+    if not value:
+        raise unittest.SkipTest(f"{name} is not set: run the end-to-end tests through ctest")
+    return value
+
+
+class ProgramTestCase(unittest.TestCase):
+    """A display with a window manager and a private session bus per test; the program's
+    runs get a temporary home. Everything is stopped again after the test, pass or fail."""
+
+    window_manager = True
+
+    def setUp(self):
+        self.executable = required_env("QIRO_E2E_PROGRAM")
+        self.artifacts = os.environ.get("QIRO_E2E_ARTIFACTS") or tempfile.gettempdir()
+        self.home = tempfile.mkdtemp(prefix="qiro-home-")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        self.display = Display(window_manager=self.window_manager).start()
+        self.addCleanup(self.display.stop)
+        self.bus = SessionBus().start()
+        self.addCleanup(self.bus.stop)
+
+    def program(self, **kwargs):
+        """A run of the program on this test's display and bus; stopped at the end of the test."""
+        kwargs.setdefault("display", self.display)
+        kwargs.setdefault("bus", self.bus)
+        run = Program(self.executable, kwargs.pop("home", self.home), **kwargs)
+        self.addCleanup(run.stop)
+        return run.start()
+
+    def grab_client(self, geometry):
+        """The pixels of a window's client area, as the screen shows them now."""
+        return screen.grab(self.display.name, geometry.x, geometry.y, geometry.width, geometry.height)
+
+    def screenshot(self, name):
+        """Saves the whole screen under the artifacts folder and returns the path."""
+        os.makedirs(self.artifacts, exist_ok=True)
+        path = os.path.join(self.artifacts, f"{self.id()}.{name}.png")
+        screen.save_png(self.display.name, path)
+        return path

@@ -1,0 +1,87 @@
+import os
+import subprocess
+
+from . import processes, windows
+from .waits import wait_until
+
+
+class Program:
+    """One run of the program with a home of its own.
+
+    The environment holds only what a desktop session would give it: the display, the session
+    bus, a language and the XDG folders of `home` (so runs can share or not share a home).
+    """
+
+    def __init__(self, executable, home, display=None, bus=None, lang="C.UTF-8", extra_env=None, args=()):
+        self.executable = executable
+        self.home = home
+        self.display = display
+        self.args = list(args)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": home,
+            "LANG": lang,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_RUNTIME_DIR": os.path.join(home, "run"),
+        }
+        if display is not None:
+            self.env["DISPLAY"] = display.name
+        if bus is not None:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+        self.env.update(extra_env or {})
+        self.process = None
+        self.stdout_path = os.path.join(home, "program.stdout")
+        self.stderr_path = os.path.join(home, "program.stderr")
+
+    def start(self):
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.process = processes.spawn([self.executable, *self.args], env=self.env, stdout=out, stderr=err,
+                                           cwd=self.home)
+        return self
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def wait(self, timeout):
+        """The exit status, once the program ended within `timeout` s."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"program still running after {timeout} s") from None
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def stop(self):
+        processes.stop(self.process)
+
+    def stdout(self):
+        with open(self.stdout_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def stderr(self):
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    # Windows.
+    def windows(self):
+        return windows.visible_windows(self.display, self.pid)
+
+    def wait_for_window(self, timeout=30):
+        """The program's one mapped window, once it exists."""
+        def found():
+            if not self.running():
+                raise AssertionError(f"program ended ({self.process.returncode}) before showing a window:\n"
+                                     f"{self.stderr()}")
+            return self.windows()
+        return wait_until(found, timeout, 0.01, "the program's window")[0]
+
+    def geometry(self, window):
+        return windows.geometry(self.display, window)
+
+    def title(self, window):
+        return windows.title(self.display, window)

@@ -1,0 +1,140 @@
+"""A loopback HTTP server standing in for the site.
+
+It records every request and every bare TCP connection (one that closes without sending a
+byte, as the program's reachability probe does), so a test can tell a probe from a page load.
+"""
+
+import socket
+import threading
+import time
+from dataclasses import dataclass, field
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+
+@dataclass
+class Request:
+    time: float
+    method: str
+    path: str
+    headers: dict
+
+
+@dataclass
+class Connection:
+    time: float
+    peer: tuple
+    requests: list = field(default_factory=list)
+    closed: bool = False
+
+    @property
+    def bare(self):
+        """Closed without a single request: a probe."""
+        return self.closed and not self.requests
+
+
+class _Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        self.record = self.server.site._connection_opened(self.client_address)
+
+    def finish(self):
+        try:
+            super().finish()
+        finally:
+            self.server.site._connection_closed(self.record)
+
+    def _answer(self):
+        site = self.server.site
+        request = Request(time.monotonic(), self.command, self.path, dict(self.headers.items()))
+        site._request_seen(self.record, request)
+        status, content_type, body = site._route(self.path)
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    do_GET = do_POST = do_HEAD = _answer
+
+    def log_message(self, *args):
+        pass
+
+
+class _Server(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+class SiteServer:
+    """Serves `pages` ({path: html text or (status, content type, bytes)}) on host:port."""
+
+    def __init__(self, host="127.0.0.1", port=0, pages=None):
+        self.host, self.port = host, port
+        self.pages = dict(pages or {})
+        self._lock = threading.Lock()
+        self._connections = []
+        self._server = None
+        self._thread = None
+
+    def start(self):
+        server_class = _Server
+        if ":" in self.host:
+            server_class = type("_Server6", (_Server,), {"address_family": socket.AF_INET6})
+        self._server = server_class((self.host, self.port), _Handler)
+        self._server.site = self
+        self.port = self._server.server_address[1]
+        self._thread = threading.Thread(target=self._server.serve_forever, kwargs={"poll_interval": 0.05},
+                                        daemon=True)
+        self._thread.start()
+        return self
+
+    def stop(self):
+        if self._server:
+            self._server.shutdown()
+            self._server.server_close()
+            self._server = None
+
+    @property
+    def url(self):
+        host = f"[{self.host}]" if ":" in self.host else self.host
+        return f"http://{host}:{self.port}/"
+
+    # What the server saw.
+    def connections(self):
+        with self._lock:
+            return list(self._connections)
+
+    def requests(self, path=None):
+        with self._lock:
+            found = [r for c in self._connections for r in c.requests]
+        return [r for r in found if path is None or r.path == path]
+
+    def probes(self):
+        return [c for c in self.connections() if c.bare]
+
+    # Handler callbacks.
+    def _connection_opened(self, peer):
+        record = Connection(time.monotonic(), peer)
+        with self._lock:
+            self._connections.append(record)
+        return record
+
+    def _connection_closed(self, record):
+        with self._lock:
+            record.closed = True
+
+    def _request_seen(self, record, request):
+        with self._lock:
+            record.requests.append(request)
+
+    def _route(self, path):
+        page = self.pages.get(path.split("?", 1)[0])
+        if page is None:
+            return 404, "text/plain", b"not found"
+        if isinstance(page, tuple):
+            return page
+        return 200, "text/html; charset=utf-8", page.encode()

@@ -1,0 +1,11 @@
+// The program built from a configuration without the window "main".
+
+#include "lib/app_context.h"
+#include "lib/run.h"
+
+int main() {
+  static shell::AppConfig config = *qiro::app_context().config;
+  config.windows = {};
+  static const shell::AppContext context{&config, qiro::app_context().pages};
+  qiro::run_with(context);
+}
