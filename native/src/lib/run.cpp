@@ -11,6 +11,8 @@ void run() { run_with(app_context()); }
 
 void run_with(const shell::AppContext& context) {
   shell::AppBuilder builder;
+  // Facilities, in the order they are set up.
+
   builder.setup(create_main_window);
 
   auto app = std::move(builder).build(context);
