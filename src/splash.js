@@ -1,7 +1,8 @@
 "use strict";
 
 // The first page of the window: it finds out whether the site answers and moves the window
-// there. Its texts go in with textContent, never as markup.
+// there, or says that there is no connection and tries again. Texts go in with textContent,
+// never as markup; errors go to the console, never into the page.
 
 const RETRY_SEC = 5;
 
@@ -23,10 +24,19 @@ const TEXTS = {
 const lang = navigator.language.toLowerCase().startsWith("ru") ? "ru" : "en";
 const text = TEXTS[lang];
 
+// Without the bridge this throws and the page keeps its first markup: there is nothing to ask.
+const { invoke } = window.__QIRO__;
 const status = document.getElementById("status");
 const hint = document.getElementById("hint");
 const retry = document.getElementById("retry");
 const address = document.getElementById("address");
+let countdown = null;
+
+function stopCountdown() {
+  if (countdown === null) return;
+  clearInterval(countdown);
+  countdown = null;
+}
 
 function showConnecting() {
   status.textContent = text.connecting;
@@ -34,10 +44,51 @@ function showConnecting() {
   retry.hidden = true;
 }
 
-function start() {
-  document.documentElement.lang = lang;
-  retry.textContent = text.retry;
-  showConnecting();
+function showOffline() {
+  let left = RETRY_SEC;
+  status.textContent = text.offline;
+  hint.textContent = text.retryIn(left);
+  hint.hidden = false;
+  retry.hidden = false;
+  countdown = setInterval(() => {
+    left -= 1;
+    if (left > 0) {
+      hint.textContent = text.retryIn(left);
+    } else {
+      connect();
+    }
+  }, 1000);
 }
 
-start();
+async function connect() {
+  stopCountdown();
+  showConnecting();
+  const [siteUrl, reachable] = await Promise.allSettled([invoke("site_url"), invoke("check_site")]);
+  const failed = [siteUrl, reachable].filter((answer) => answer.status === "rejected");
+  if (failed.length > 0) {
+    for (const answer of failed) console.error(answer.reason);
+    showOffline();
+    return;
+  }
+  let site;
+  try {
+    site = new URL(siteUrl.value);
+  } catch (error) {
+    console.error(error);
+    showOffline();
+    return;
+  }
+  // URL's host carries the port only when it is not the scheme's default.
+  address.textContent = site.host;
+  if (reachable.value === true) {
+    // Replacing, not assigning: the splash page leaves the history with it.
+    location.replace(site.href);
+    return;
+  }
+  showOffline();
+}
+
+document.documentElement.lang = lang;
+retry.textContent = text.retry;
+retry.addEventListener("click", connect);
+connect();

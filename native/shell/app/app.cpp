@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/log.h"
+#include "app/page_calls.h"
 #include "core/fatal.h"
 #include "core/main_thread.h"
 #include "window/web_context.h"
@@ -64,6 +65,13 @@ std::optional<WindowHandle> AppHandle::window(std::string_view label) const {
   return std::nullopt;
 }
 
+std::vector<std::string> AppHandle::window_labels() const {
+  std::lock_guard lock(state_->windows_mutex);
+  std::vector<std::string> labels;
+  for (const auto& w : state_->windows) labels.push_back(w->label);
+  return labels;
+}
+
 std::vector<Facility*> AppHandle::facilities() const {
   std::vector<Facility*> list;
   for (const auto& f : state_->facilities) list.push_back(f.get());
@@ -81,6 +89,11 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
   parts.destroyed = [weak = std::weak_ptr<AppState>(state_)](WindowState& gone) {
     if (auto owner = weak.lock()) stop_when_last_window_gone(owner, gone);
   };
+  if (app.context.config->bridge_enabled) {
+    parts.page_calls = [weak = std::weak_ptr<AppState>(state_)](std::weak_ptr<WindowState> window) {
+      return detail::page_call_sink(weak, std::move(window));
+    };
+  }
   auto built = detail::build_window(app.context, entry, std::move(hooks), std::move(parts));
   if (!built.ok()) return Error{built.message()};
 

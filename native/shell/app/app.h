@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,7 @@ class AppHandle {
   const AppContext& context() const;
 
   std::optional<WindowHandle> window(std::string_view label) const;
+  std::vector<std::string> window_labels() const;
 
   template <typename F>
   F* facility() const {

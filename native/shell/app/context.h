@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access/access_tables.h"
 #include "app/config.h"
 #include "assets/asset_table.h"
 
@@ -10,6 +11,7 @@ namespace shell {
 struct AppContext {
   const AppConfig* config = nullptr;
   const AssetTable* pages = nullptr;
+  const AccessTables* access = nullptr;
 };
 
 }  // namespace shell

@@ -38,6 +38,8 @@ WindowHandle::WindowHandle(std::shared_ptr<detail::WindowState> state) : state_(
 
 const std::string& WindowHandle::label() const { return state_->label; }
 
+const WindowEntry& WindowHandle::entry() const { return *state_->entry; }
+
 void WindowHandle::set_title(std::string title) const {
   request(state_, [title = std::move(title)](detail::WindowState& w) {
     gtk_window_set_title(w.window, title.c_str());

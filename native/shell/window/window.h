@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/config.h"
+
 namespace shell {
 
 namespace detail {
@@ -19,6 +21,7 @@ class WindowHandle {
   explicit WindowHandle(std::shared_ptr<detail::WindowState> state);
 
   const std::string& label() const;
+  const WindowEntry& entry() const;
 
   // Requests: callable from any thread, carried out on the main loop in the order sent, and
   // dropped without a word once the window is gone.

@@ -30,6 +30,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
 
   auto state = std::make_shared<WindowState>();
   state->label = std::string(entry.label);
+  state->entry = &entry;
   state->hooks = std::move(hooks);
 
   state->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -38,6 +39,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
 
   auto settings = make_web_settings(entry);
   auto content = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  if (parts.page_calls) install_bridge(content.get(), parts.page_calls(state));
   state->web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
                                                  "web-context", parts.web_context,
                                                  "settings", settings.get(),

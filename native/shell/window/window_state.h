@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/config.h"
 #include "window/hooks.h"
 
 namespace shell::detail {
@@ -13,6 +14,7 @@ namespace shell::detail {
 // only; they are borrowed from GTK and cleared when the window is destroyed.
 struct WindowState {
   std::string label;
+  const WindowEntry* entry = nullptr;  // what it was built from; lives in the static configuration
   GtkWindow* window = nullptr;
   WebKitWebView* web_view = nullptr;
   WebViewHooks hooks;

@@ -5,7 +5,8 @@
 namespace qiro {
 
 const shell::AppContext& app_context() {
-  static const shell::AppContext context{&generated::app_config(), &generated::packaged_pages()};
+  static const shell::AppContext context{&generated::app_config(), &generated::packaged_pages(),
+                                         &generated::access_tables()};
   return context;
 }
 

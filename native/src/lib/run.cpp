@@ -2,8 +2,10 @@
 
 #include "app/app.h"
 #include "core/fatal.h"
+#include "facilities/single_instance/single_instance.h"
 #include "lib/app_context.h"
 #include "lib/main_window.h"
+#include "lib/page_commands.h"
 
 namespace qiro {
 
@@ -12,7 +14,11 @@ void run() { run_with(app_context()); }
 void run_with(const shell::AppContext& context) {
   shell::AppBuilder builder;
   // Facilities, in the order they are set up.
+  // Another start only brings the window forward; what it was started with does not matter.
+  builder.register_facility(std::make_unique<shell::SingleInstance>(
+      [](const shell::AppHandle& app, std::vector<std::string>, std::string) { focus_main_window(app); }));
 
+  builder.command_handler(handle_page_command);
   builder.setup(create_main_window);
 
   auto app = std::move(builder).build(context);

@@ -1,5 +1,6 @@
-// gen_config: checks the application configuration and compiles it into the program.
-//   gen_config OUT.cpp NAMESPACE FUNCTION CONFIG.json ICON.png
+// gen_config: checks the program's configuration and compiles it into the program.
+//   gen_config app OUT.cpp NAMESPACE FUNCTION APP.json ICON.png
+//   gen_config access OUT.cpp NAMESPACE FUNCTION ACCESS.json
 // Any bad value stops the build with a message naming it.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "codegen/cpp_literal.h"
+#include "gen_config/access_config.h"
 #include "gen_config/app_config.h"
 #include "gen_config/json_object.h"
 
@@ -41,22 +43,41 @@ config::IconPixels read_icon(const char* path) {
   return icon;
 }
 
+nlohmann::json read_json(const char* path) {
+  std::ifstream in(path);
+  if (!in) throw config::ConfigError("cannot read the file");
+  return nlohmann::json::parse(in);
+}
+
+const char* file_name(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+int usage(const char* self) {
+  std::fprintf(stderr,
+               "usage: %s app OUT.cpp NAMESPACE FUNCTION APP.json ICON.png\n"
+               "       %s access OUT.cpp NAMESPACE FUNCTION ACCESS.json\n",
+               self, self);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: %s OUT.cpp NAMESPACE FUNCTION CONFIG.json ICON.png\n", argv[0]);
-    return 2;
-  }
-  const char* config_path = argv[4];
+  if (argc < 6) return usage(argv[0]);
+  const std::string mode = argv[1];
+  const char* out = argv[2];
+  const char* config_path = argv[5];
   try {
-    std::ifstream in(config_path);
-    if (!in) throw config::ConfigError("cannot read the file");
-    const auto document = nlohmann::json::parse(in);
-    const char* slash = std::strrchr(config_path, '/');
-    const auto source = config::generate_app_config(document, read_icon(argv[5]), slash ? slash + 1 : config_path,
-                                                    argv[2], argv[3]);
-    if (!codegen::write_if_changed(argv[1], source)) throw config::ConfigError(std::string("cannot write ") + argv[1]);
+    std::string source;
+    if (mode == "app" && argc == 7)
+      source = config::generate_app_config(read_json(config_path), read_icon(argv[6]), file_name(config_path), argv[3], argv[4]);
+    else if (mode == "access" && argc == 6)
+      source = config::generate_access_tables(read_json(config_path), argv[3], argv[4]);
+    else
+      return usage(argv[0]);
+    if (!codegen::write_if_changed(out, source)) throw config::ConfigError(std::string("cannot write ") + out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", config_path, e.what());
     return 1;

@@ -6,6 +6,6 @@
 int main() {
   static shell::AppConfig config = *qiro::app_context().config;
   config.windows = {};
-  static const shell::AppContext context{&config, qiro::app_context().pages};
+  static const shell::AppContext context{&config, qiro::app_context().pages, qiro::app_context().access};
   qiro::run_with(context);
 }

@@ -1,0 +1,33 @@
+#include "commands/core_commands.h"
+
+#include "app/app.h"
+#include "bridge/routing.h"
+#include "commands/families.h"
+
+namespace shell {
+
+bool run_core_command(const AppHandle& app, const WindowHandle& caller, std::string_view family, std::string_view name,
+                      const nlohmann::json& args, Reply& reply) {
+  // Window and web-view queries may name another window; without a label they ask about the caller.
+  std::optional<WindowHandle> window = caller;
+  if (args.is_object() && args.contains("label") && args["label"].is_string()) {
+    window = app.window(args["label"].get<std::string>());
+    if (!window && (family == "window" || family == "webview")) {
+      reply.error("window not found: " + args["label"].get<std::string>());
+      return true;
+    }
+  }
+
+  std::optional<nlohmann::json> answer;
+  if (family == "app")
+    answer = core_commands::app_family(app, name);
+  else if (family == "window")
+    answer = core_commands::window_family(app, *window, name, args);
+  else if (family == "webview")
+    answer = core_commands::webview_family(app, *window, name);
+  if (!answer) return false;
+  reply.json(answer->dump());
+  return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/commands.h"
+
+namespace qiro {
+
+// The program's own commands, for the splash page:
+//   site_url    the site's address as a JSON string, answered at once;
+//   check_site  true or false from a fresh reachability probe, answered from the pool for
+//               blocking work; never an error.
+// Names are matched exactly; any other name is not ours.
+bool handle_page_command(shell::Invocation& invocation);
+
+}  // namespace qiro
