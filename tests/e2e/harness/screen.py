@@ -93,6 +93,26 @@ class Image:
         return min(xs), min(ys), max(xs), max(ys)
 
 
+    def region_box(self, start, predicate):
+        """The bounding box of the 4-connected region of pixels for which predicate(rgb) holds that
+        contains `start` (x, y); None when predicate does not hold there."""
+        if not predicate(self.pixel(*start)):
+            return None
+        seen = {start}
+        todo = [start]
+        left = right = start[0]
+        top = bottom = start[1]
+        while todo:
+            x, y = todo.pop()
+            left, right, top, bottom = min(left, x), max(right, x), min(top, y), max(bottom, y)
+            for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if 0 <= nx < self.width and 0 <= ny < self.height and (nx, ny) not in seen \
+                        and predicate(self.pixel(nx, ny)):
+                    seen.add((nx, ny))
+                    todo.append((nx, ny))
+        return left, top, right, bottom
+
+
 def grab(display_name, left, top, width, height):
     """Copies a rectangle of the screen of `display_name` (24-bit TrueColor, as Xvfb runs here)."""
     lib = _lib()
