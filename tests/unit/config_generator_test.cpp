@@ -1,5 +1,6 @@
 // A bad value in the application configuration must fail the build, naming the value.
 
+#include "gen_config/access_config.h"
 #include "gen_config/app_config.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"EmptyPolicy", [](auto& d) { d["security"]["contentSecurityPolicy"] = ""; },
                  "security.contentSecurityPolicy"},
         BadValue{"GrantsInConfiguration", [](auto& d) { d["security"]["grants"] = {"core:default"}; }, "security.grants"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+nlohmann::json shipped_access() {
+  std::ifstream in(QIRO_ACCESS_CONFIG_JSON);
+  return nlohmann::json::parse(in);
+}
+
+TEST(AccessGenerator, ResolvesPermissionSetsIntoFullCommandNames) {
+  const auto source = config::generate_access_tables(shipped_access(), "qiro::generated", "access_tables");
+  EXPECT_NE(source.find("{\"plugin:window|title\", kGrantList0}"), std::string::npos);
+  EXPECT_EQ(source.find("plugin:window|set_title"), std::string::npos);
+}
+
+class AccessGeneratorRefuses : public testing::TestWithParam<BadValue> {};
+
+TEST_P(AccessGeneratorRefuses, BadValue) {
+  auto document = shipped_access();
+  GetParam().spoil(document);
+  try {
+    config::generate_access_tables(document, "qiro::generated", "access_tables");
+    FAIL() << "accepted";
+  } catch (const config::ConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccessGeneratorRefuses,
+    testing::Values(
+        BadValue{"UnknownSet", [](auto& d) { d["grants"][0]["permissions"].push_back("core:window:allow-set-title"); },
+                 "unknown permission set core:window:allow-set-title"},
+        BadValue{"GrantForNoWindow", [](auto& d) { d["grants"][0]["windows"] = nlohmann::json::array(); },
+                 "grants[0].windows: a grant names at least one window"},
+        BadValue{"RemoteGrantWithoutAddress", [](auto& d) { d["grants"][0]["context"] = "remote"; }, "grants[0].url"},
+        BadValue{"BadCommandName", [](auto& d) { d["permissionSets"]["core:app:default"]["commands"].push_back("Set Title"); },
+                 "permissionSets.core:app:default.commands"},
+        BadValue{"ScopesAreNotReadByAnyCommand", [](auto& d) { d["scopes"]["global"].push_back("$HOME/*"); }, "scopes.global"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,156 @@
+// The access rules as compiled into the program, and the check algorithm on small tables.
+
+#include "access/access_check.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "access/glob.h"
+#include "bridge/routing.h"
+#include "lib/generated.h"
+
+namespace {
+
+using shell::CallContext;
+using shell::Route;
+
+struct RuleCase {
+  const char* name;
+  CallContext context;
+  std::string_view command;
+  std::string_view window;
+  Route route;
+};
+
+class ProgramRules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(ProgramRules, RouteEveryCall) {
+  const auto& c = GetParam();
+  const shell::CallerInfo caller{c.command, c.window, c.window, c.context,
+                                 c.context == CallContext::Local ? "qiro://localhost/index.html" : "https://gemlot.ru/"};
+  EXPECT_EQ(shell::route_call(qiro::generated::access_tables(), caller), c.route);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramRules,
+    testing::Values(
+        RuleCase{"LocalMainOwnCommand", CallContext::Local, "check_site", "main", Route::ProgramCommand},
+        RuleCase{"LocalMainUnknownPlainCommand", CallContext::Local, "nope", "main", Route::ProgramCommand},
+        RuleCase{"LocalMainCoreQuery", CallContext::Local, "plugin:window|title", "main", Route::CoreCommand},
+        RuleCase{"LocalMainCoreAppQuery", CallContext::Local, "plugin:app|version", "main", Route::CoreCommand},
+        RuleCase{"LocalMainWindowChange", CallContext::Local, "plugin:window|set_title", "main", Route::Refused},
+        RuleCase{"LocalMainOpener", CallContext::Local, "plugin:opener|open_url", "main", Route::Refused},
+        RuleCase{"LocalMainWindowState", CallContext::Local, "plugin:window-state|save_window_state", "main",
+                 Route::Refused},
+        RuleCase{"LocalOtherWindowOwnCommand", CallContext::Local, "site_url", "other", Route::ProgramCommand},
+        RuleCase{"LocalOtherWindowCore", CallContext::Local, "plugin:window|title", "other", Route::Refused},
+        RuleCase{"LocalMainWindowLabelIsExact", CallContext::Local, "plugin:window|title", "main2", Route::Refused},
+        RuleCase{"RemoteOwnCommand", CallContext::Remote, "check_site", "main", Route::Refused},
+        RuleCase{"RemoteUnknownPlain", CallContext::Remote, "nope", "main", Route::Refused},
+        RuleCase{"RemoteCore", CallContext::Remote, "plugin:app|version", "main", Route::Refused},
+        RuleCase{"CaseMatters", CallContext::Local, "plugin:Window|title", "main", Route::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramRules, NinetyTwoCoreCommandsEachWithOneLocalGrantForMain) {
+  const auto& tables = qiro::generated::access_tables();
+  EXPECT_FALSE(tables.own_commands_have_rules);
+  EXPECT_TRUE(tables.denied.empty());
+  ASSERT_EQ(tables.allowed.size(), 92u);
+  std::map<std::string, int> per_family;
+  for (const auto& entry : tables.allowed) {
+    std::string_view family, name;
+    ASSERT_TRUE(shell::split_core_command(entry.command, family, name)) << entry.command;
+    ++per_family[std::string(family)];
+    ASSERT_EQ(entry.grants.size(), 1u) << entry.command;
+    const auto& grant = entry.grants[0];
+    EXPECT_EQ(grant.context, CallContext::Local) << entry.command;
+    ASSERT_EQ(grant.windows.size(), 1u);
+    EXPECT_EQ(grant.windows[0], "main");
+    EXPECT_TRUE(grant.webviews.empty());
+    EXPECT_FALSE(grant.scope);
+  }
+  EXPECT_EQ(per_family, (std::map<std::string, int>{{"app", 8}, {"event", 4}, {"image", 5}, {"menu", 22}, {"path", 8},
+                                                     {"resources", 1}, {"tray", 12}, {"webview", 4}, {"window", 28}}));
+}
+
+// A table of our own exercises what the program's tables leave out: denied entries, remote
+// grants, web-view patterns and wildcards.
+constexpr std::string_view kAnyWindow[] = {"*"};
+constexpr std::string_view kMainOnly[] = {"main"};
+constexpr std::string_view kPanelViews[] = {"panel-?"};
+constexpr shell::Grant kRemoteGrant[] = {{CallContext::Remote, "https://*.gemlot.ru/*", kAnyWindow, {}, std::nullopt}};
+constexpr shell::Grant kLocalByView[] = {{CallContext::Local, "", kMainOnly, kPanelViews, std::nullopt}};
+constexpr shell::Grant kDenyRemote[] = {{CallContext::Remote, "https://evil.gemlot.ru/*", {}, {}, std::nullopt}};
+constexpr shell::CommandGrants kAllowed[] = {{"plugin:app|name", kRemoteGrant}, {"plugin:window|title", kLocalByView}};
+constexpr shell::CommandGrants kDenied[] = {{"plugin:app|name", kDenyRemote}};
+constexpr shell::AccessTables kTables{kAllowed, kDenied, false};
+
+struct CheckCase {
+  const char* name;
+  std::string_view command;
+  std::string_view window;
+  std::string_view webview;
+  CallContext context;
+  std::string_view url;
+  bool allowed;
+};
+
+class AccessCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(AccessCheck, Grants) {
+  const auto& c = GetParam();
+  const auto grants = shell::matching_grants(kTables, {c.command, c.window, c.webview, c.context, c.url});
+  EXPECT_EQ(!grants.empty(), c.allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccessCheck,
+    testing::Values(
+        CheckCase{"RemoteGrantMatchesAddress", "plugin:app|name", "w", "w", CallContext::Remote,
+                  "https://play.gemlot.ru/lobby", true},
+        CheckCase{"RemoteGrantOtherAddress", "plugin:app|name", "w", "w", CallContext::Remote, "https://gemlot.ru/", false},
+        CheckCase{"RemoteGrantNeverLocal", "plugin:app|name", "w", "w", CallContext::Local, "https://play.gemlot.ru/x",
+                  false},
+        CheckCase{"DeniedWinsWithoutLabels", "plugin:app|name", "w", "w", CallContext::Remote,
+                  "https://evil.gemlot.ru/x", false},
+        CheckCase{"WebviewPatternSuffices", "plugin:window|title", "other", "panel-1", CallContext::Local, "", true},
+        CheckCase{"WindowPatternSuffices", "plugin:window|title", "main", "x", CallContext::Local, "", true},
+        CheckCase{"NeitherLabelMatches", "plugin:window|title", "other", "panel-12", CallContext::Local, "", false},
+        CheckCase{"LocalGrantNeverRemote", "plugin:window|title", "main", "main", CallContext::Remote, "qiro://x/", false},
+        CheckCase{"UnlistedCommand", "plugin:window|theme", "main", "main", CallContext::Local, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct GlobCase {
+  std::string_view pattern;
+  std::string_view text;
+  bool matches;
+};
+
+class Glob : public testing::TestWithParam<GlobCase> {};
+
+TEST_P(Glob, Matches) {
+  EXPECT_EQ(shell::glob_match(GetParam().pattern, GetParam().text), GetParam().matches)
+      << GetParam().pattern << " ~ " << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Glob,
+    testing::Values(GlobCase{"main", "main", true}, GlobCase{"main", "main2", false}, GlobCase{"main", "mai", false},
+                    GlobCase{"*", "", true}, GlobCase{"*", "anything", true}, GlobCase{"ma*", "main", true},
+                    GlobCase{"*in", "main", true}, GlobCase{"m*n", "mn", true}, GlobCase{"m*n", "mxn!", false},
+                    GlobCase{"?ain", "main", true}, GlobCase{"?ain", "ain", false}, GlobCase{"[mn]ain", "nain", true},
+                    GlobCase{"[!m]ain", "main", false}, GlobCase{"[^m]ain", "rain", true},
+                    GlobCase{"w[0-9]", "w7", true}, GlobCase{"w[0-9]", "wx", false}, GlobCase{"\\*", "*", true},
+                    GlobCase{"\\*", "x", false}, GlobCase{"[main", "[main", true},
+                    GlobCase{"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+                    GlobCase{"https://*.gemlot.ru/*", "https://a.b.gemlot.ru/x?y", true}));
+
+TEST(RefusalMessages, NameTheCommandAsSent) {
+  EXPECT_EQ(shell::not_allowed_message("check_site"), "Command check_site not allowed by ACL");
+  EXPECT_EQ(shell::not_allowed_message("plugin:window|set_title"), "Command plugin:window|set_title not allowed by ACL");
+  EXPECT_EQ(shell::not_found_message("Site_url"), "Command Site_url not found");
+  EXPECT_EQ(shell::not_found_message(""), "Command  not found");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The reachability probe against listeners on loopback.
+
+#include "site/reachability.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "site/site_url.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A TCP listener on a free loopback port. With `backlog_full`, its accept queue is filled and
+// never drained, so further handshakes get no answer: a server that swallows connections.
+class Listener {
+ public:
+  explicit Listener(int family = AF_INET, bool backlog_full = false) : family_(family) {
+    fd_ = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage address{};
+    socklen_t length;
+    if (family == AF_INET) {
+      auto* in = reinterpret_cast<sockaddr_in*>(&address);
+      in->sin_family = AF_INET;
+      in->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      length = sizeof *in;
+    } else {
+      auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
+      in6->sin6_family = AF_INET6;
+      in6->sin6_addr = in6addr_loopback;
+      length = sizeof *in6;
+    }
+    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(listen(fd_, 0), 0);
+    EXPECT_EQ(getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    port_ = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
+                                    : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if (backlog_full) fill_backlog();
+  }
+  ~Listener() {
+    for (int fd : fillers_) close(fd);
+    close(fd_);
+  }
+
+  std::uint16_t port() const { return port_; }
+  int fd() const { return fd_; }
+  std::string url(const char* scheme = "http") const {
+    const std::string host = family_ == AF_INET ? "127.0.0.1" : "[::1]";
+    return std::string(scheme) + "://" + host + ":" + std::to_string(port_) + "/";
+  }
+
+ private:
+  void fill_backlog() {
+    // Connections the kernel completes but nobody accepts, until one no longer completes.
+    for (int i = 0; i < 8; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      sockaddr_in in{};
+      in.sin_family = AF_INET;
+      in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      in.sin_port = htons(port_);
+      connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
+      fillers_.push_back(fd);
+    }
+    usleep(200 * 1000);
+  }
+
+  int family_;
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::vector<int> fillers_;
+};
+
+url::Url parsed(const std::string& text) {
+  auto result = url::parse(text);
+  EXPECT_TRUE(result) << text;
+  return *result;
+}
+
+double seconds_for(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+TEST(Probe, ListeningPortIsReachable) {
+  Listener listener;
+  EXPECT_TRUE(qiro::site::is_reachable(parsed(listener.url())));
+}
+
+TEST(Probe, ClosedPortIsNot) {
+  std::string url;
+  {
+    Listener gone;
+    url = gone.url();
+  }
+  EXPECT_FALSE(qiro::site::is_reachable(parsed(url)));
+}
+
+TEST(Probe, Ipv6Literal) {
+  Listener listener(AF_INET6);
+  EXPECT_TRUE(qiro::site::is_reachable(parsed(listener.url())));
+  EXPECT_EQ(qiro::site::probe_addresses(parsed(listener.url()), listener.port()).size(), 1u);
+}
+
+TEST(Probe, ExplicitPortIsUsedInsteadOfTheDefault) {
+  Listener listener;
+  // https on a port that is not 443: the listener answers only if its port is the one tried.
+  EXPECT_TRUE(qiro::site::is_reachable(parsed(listener.url("https"))));
+}
+
+TEST(Probe, NameThatCannotResolveIsNotReachableAndTriesNothing) {
+  const auto site = parsed("https://no-such-host.invalid/");
+  EXPECT_TRUE(qiro::site::probe_addresses(site, 443).empty());
+  EXPECT_FALSE(qiro::site::is_reachable(site));
+}
+
+TEST(Probe, ServerThatSwallowsTheHandshakeTimesOutAfterTheLimit) {
+  Listener silent(AF_INET, /*backlog_full=*/true);
+  bool reachable = true;
+  const double elapsed = seconds_for([&] { reachable = qiro::site::is_reachable(parsed(silent.url())); });
+  EXPECT_FALSE(reachable);
+  EXPECT_GE(elapsed, 2.9);  // the limit is honoured, not cut short
+  EXPECT_LT(elapsed, 10.0);
+}
+
+TEST(Probe, SilentFirstAddressThenListeningOne) {
+  Listener silent(AF_INET, /*backlog_full=*/true);
+  Listener listening;
+  const auto silent_site = parsed(silent.url());
+  const auto live_site = parsed(listening.url());
+  std::vector<qiro::site::SocketAddress> addresses = qiro::site::probe_addresses(silent_site, silent.port());
+  const auto live = qiro::site::probe_addresses(live_site, listening.port());
+  addresses.insert(addresses.end(), live.begin(), live.end());
+  bool reachable = false;
+  const double elapsed = seconds_for([&] { reachable = qiro::site::first_connects(addresses); });
+  EXPECT_TRUE(reachable);
+  EXPECT_GE(elapsed, 2.9);
+}
+
+TEST(Probe, ServerThatAcceptsAndHangsUpCountsAsReachable) {
+  // A server that would fail TLS or HTTP: the handshake alone is the test.
+  Listener listener;
+  std::thread server([&] {
+    const int client = accept(listener.fd(), nullptr, nullptr);
+    if (client >= 0) close(client);
+  });
+  EXPECT_TRUE(qiro::site::is_reachable(parsed(listener.url("https"))));
+  server.join();
+}
+
+struct PortCase {
+  const char* url;
+  std::optional<std::uint16_t> port;
+};
+
+class ProbePort : public testing::TestWithParam<PortCase> {};
+
+TEST_P(ProbePort, DefaultsByScheme) { EXPECT_EQ(qiro::site::probe_port(parsed(GetParam().url)), GetParam().port); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProbePort,
+                         testing::Values(PortCase{"https://gemlot.ru", 443}, PortCase{"http://gemlot.ru", 80},
+                                         PortCase{"wss://gemlot.ru", 443}, PortCase{"ws://gemlot.ru", 80},
+                                         PortCase{"ftp://gemlot.ru", 21}, PortCase{"https://gemlot.ru:8443", 8443},
+                                         PortCase{"http://gemlot.ru:443", 443}, PortCase{"gopher://gemlot.ru", std::nullopt},
+                                         PortCase{"gopher://gemlot.ru:70", 70}));
+
+TEST(SiteUrl, AddressWithoutSchemeIsAFatalStop) {
+  EXPECT_EXIT(qiro::site::parse_site_url_or_stop("gemlot.ru"), testing::ExitedWithCode(101),
+              testing::Eq(std::string("QIRO_SITE_URL — некорректный адрес: RelativeUrlWithoutBase\n")));
+  EXPECT_EXIT(qiro::site::parse_site_url_or_stop("https://gemlot.ru:99999/"), testing::ExitedWithCode(101),
+              testing::Eq(std::string("QIRO_SITE_URL — некорректный адрес: InvalidPort\n")));
+}
+
+}  // namespace
