@@ -1,0 +1,445 @@
+// The basic URL parser of the WHATWG URL Standard (https://url.spec.whatwg.org/#concept-basic-url-parser)
+// for input without a base URL and without a state override.
+//
+// Instead of stepping code point by code point through the state machine, each state scans
+// ahead to the code point that ends it and handles the whole run at once; the result is the
+// same. The URL serializer's output is written while parsing, so href needs no second pass.
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "url/internal/ascii.h"
+#include "url/internal/host_parser.h"
+#include "url/internal/percent_encode.h"
+#include "url/internal/scheme.h"
+#include "url/internal/utf8.h"
+#include "url/url.h"
+
+namespace url::detail {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+enum InputByte : std::uint8_t {
+  kTabOrNewline = 1 << 0,
+  kNonAscii = 1 << 1,
+  kSpecialDelimiter = 1 << 2,     // ends an authority or path segment of a special URL
+  kNonSpecialDelimiter = 1 << 3,  // the same for other URLs
+};
+
+constexpr std::array<std::uint8_t, 256> make_input_table() {
+  std::array<std::uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const bool tab_or_newline = b == '\t' || b == '\n' || b == '\r';
+    const bool delimiter = b == '/' || b == '?' || b == '#';
+    table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(
+        (tab_or_newline ? kTabOrNewline : 0) | (b >= 0x80 ? kNonAscii : 0) |
+        (delimiter || b == '\\' ? kSpecialDelimiter : 0) | (delimiter ? kNonSpecialDelimiter : 0));
+  }
+  return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kInputTable = make_input_table();
+
+constexpr std::uint8_t input_class(char c) noexcept {
+  return kInputTable[static_cast<unsigned char>(c)];
+}
+
+constexpr bool is_c0_control_or_space(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20; }
+
+constexpr bool is_slash(char c) noexcept { return c == '/' || c == '\\'; }
+
+constexpr bool is_scheme_code_point(char c) noexcept {
+  return is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.';
+}
+
+// Windows drive letter (https://url.spec.whatwg.org/#windows-drive-letter).
+constexpr bool is_windows_drive_letter(std::string_view s) noexcept {
+  return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
+}
+
+constexpr bool is_normalized_windows_drive_letter(std::string_view s) noexcept {
+  return s.size() == 2 && is_ascii_alpha(s[0]) && s[1] == ':';
+}
+
+constexpr bool is_percent_2e(std::string_view s) noexcept {
+  return s.size() == 3 && s[0] == '%' && s[1] == '2' && (s[2] == 'e' || s[2] == 'E');
+}
+
+// Single-dot URL path segment (https://url.spec.whatwg.org/#single-dot-path-segment). The check
+// runs on the raw segment: percent-encoding leaves ".", "%", "2" and "e" as they are.
+constexpr bool is_single_dot_segment(std::string_view s) noexcept {
+  return s == "." || is_percent_2e(s);
+}
+
+// Double-dot URL path segment (https://url.spec.whatwg.org/#double-dot-path-segment).
+constexpr bool is_double_dot_segment(std::string_view s) noexcept {
+  switch (s.size()) {
+    case 2:
+      return s == "..";
+    case 4:
+      return (s[0] == '.' && is_percent_2e(s.substr(1))) || (is_percent_2e(s.substr(0, 3)) && s[3] == '.');
+    case 6:
+      return is_percent_2e(s.substr(0, 3)) && is_percent_2e(s.substr(3));
+    default:
+      return false;
+  }
+}
+
+// Steps 1-3 of the basic URL parser, plus turning UTF-8 into a scalar value string. Returns a
+// view of `input` itself unless something has to be removed or replaced.
+std::string_view prepare_input(std::string_view input, std::string& storage) {
+  // 1.3. Leading and trailing C0 control or space.
+  std::size_t begin = 0;
+  std::size_t end = input.size();
+  while (begin < end && is_c0_control_or_space(input[begin])) ++begin;
+  while (end > begin && is_c0_control_or_space(input[end - 1])) --end;
+  input = input.substr(begin, end - begin);
+
+  std::uint8_t seen = 0;
+  for (char c : input) seen |= input_class(c);
+  // 2-3. ASCII tab or newline anywhere.
+  if ((seen & kTabOrNewline) != 0) {
+    storage.reserve(input.size());
+    for (char c : input) {
+      if ((input_class(c) & kTabOrNewline) == 0) storage.push_back(c);
+    }
+    input = storage;
+  }
+  if ((seen & kNonAscii) != 0 && !is_valid_utf8(input)) {
+    std::string repaired;
+    append_utf8_with_replacement(repaired, input);
+    storage = std::move(repaired);
+    input = storage;
+  }
+  return input;
+}
+
+}  // namespace
+
+class UrlBuilder {
+ public:
+  static ParseResult parse(std::string_view input) {
+    std::string storage;
+    UrlBuilder builder(prepare_input(input, storage));
+    if (const std::optional<ParseError> error = builder.run()) return *error;
+    return std::move(builder.url_);
+  }
+
+ private:
+  explicit UrlBuilder(std::string_view input) : input_(input), out_(url_.href_) {}
+
+  std::optional<ParseError> run();
+  std::optional<ParseError> parse_authority(std::size_t pos);
+  std::optional<ParseError> parse_port(std::string_view digits);
+  std::optional<ParseError> parse_file(std::size_t pos);
+  void parse_path_start(std::size_t pos);
+  std::size_t parse_path(std::size_t pos);
+  void shorten_path();
+  void parse_opaque_path(std::size_t pos);
+  void parse_query_and_fragment(std::size_t pos);
+  void set_null_host();
+
+  bool ends_segment(char c) const noexcept {
+    return (input_class(c) & (special_ ? kSpecialDelimiter : kNonSpecialDelimiter)) != 0;
+  }
+
+  std::size_t find_segment_end(std::size_t pos) const noexcept {
+    while (pos < input_.size() && !ends_segment(input_[pos])) ++pos;
+    return pos;
+  }
+
+  std::string_view input_;
+  Url url_;
+  std::string& out_;  // url_.href_, the URL serializer's output so far
+  SchemeKind scheme_kind_ = SchemeKind::Other;
+  bool special_ = false;
+  std::size_t path_size_ = 0;  // segments in the path written so far
+};
+
+std::optional<ParseError> UrlBuilder::run() {
+  // Scheme start state: without an ASCII alpha there is no scheme, and the no scheme state
+  // fails without a base URL.
+  if (input_.empty() || !is_ascii_alpha(input_[0])) return ParseError::RelativeUrlWithoutBase;
+  // Scheme state (https://url.spec.whatwg.org/#scheme-state).
+  std::size_t colon = 1;
+  while (colon < input_.size() && is_scheme_code_point(input_[colon])) ++colon;
+  if (colon == input_.size() || input_[colon] != ':') return ParseError::RelativeUrlWithoutBase;
+
+  // Room for the usual growth: a "/" path, a canonical IPv4 address.
+  out_.reserve(input_.size() + 16);
+  for (std::size_t i = 0; i < colon; ++i) out_.push_back(ascii_lowercase(input_[i]));
+  out_.push_back(':');
+  url_.scheme_end_ = colon;
+  scheme_kind_ = classify_scheme(std::string_view(out_).substr(0, colon));
+  url_.scheme_kind_ = scheme_kind_;
+  special_ = is_special(scheme_kind_);
+
+  std::size_t pos = colon + 1;
+  if (scheme_kind_ == SchemeKind::File) return parse_file(pos);
+  if (special_) {
+    // Special authority slashes state and special authority ignore slashes state: any run of
+    // "/" and "\" is skipped.
+    while (pos < input_.size() && is_slash(input_[pos])) ++pos;
+    return parse_authority(pos);
+  }
+  if (pos < input_.size() && input_[pos] == '/') {
+    // Path or authority state.
+    if (pos + 1 < input_.size() && input_[pos + 1] == '/') return parse_authority(pos + 2);
+    set_null_host();
+    url_.path_begin_ = out_.size();
+    pos = parse_path(pos + 1);
+    // URL serializer, step 3: "/." keeps a path starting with an empty segment from reading as
+    // an authority ("web+demo:/.//not-a-host/").
+    if (path_size_ > 1 && out_[url_.path_begin_ + 1] == '/') {
+      out_.insert(url_.path_begin_, "/.");
+      url_.path_begin_ += 2;
+    }
+    parse_query_and_fragment(pos);
+    return std::nullopt;
+  }
+  set_null_host();
+  parse_opaque_path(pos);
+  return std::nullopt;
+}
+
+void UrlBuilder::set_null_host() {
+  url_.has_host_ = false;
+  url_.username_end_ = url_.host_begin_ = url_.host_end_ = out_.size();
+}
+
+// Authority state (https://url.spec.whatwg.org/#authority-state) and host state
+// (https://url.spec.whatwg.org/#host-state). `pos` is just past the "//".
+std::optional<ParseError> UrlBuilder::parse_authority(std::size_t pos) {
+  out_.append("//");
+  const std::size_t end = find_segment_end(pos);
+  const std::string_view authority = input_.substr(pos, end - pos);
+
+  // Authority state: everything up to the last "@" is credentials; earlier "@" end up
+  // percent-encoded, as the state's prepending of "%40" does.
+  const std::size_t at = authority.rfind('@');
+  std::string_view host_and_port = authority;
+  if (at == npos) {
+    url_.username_end_ = out_.size();
+  } else {
+    host_and_port = authority.substr(at + 1);
+    // "@" with nothing after it: host-missing.
+    if (host_and_port.empty()) return ParseError::EmptyHost;
+    const std::string_view credentials = authority.substr(0, at);
+    // The first ":" is the password token.
+    const std::size_t colon = credentials.find(':');
+    const std::string_view username = credentials.substr(0, colon);
+    const std::string_view password = colon == npos ? std::string_view() : credentials.substr(colon + 1);
+    append_percent_encoded(out_, username, kUserinfoSet);
+    url_.username_end_ = out_.size();
+    if (!password.empty()) {
+      out_.push_back(':');
+      append_percent_encoded(out_, password, kUserinfoSet);
+    }
+    if (!username.empty() || !password.empty()) out_.push_back('@');
+  }
+  url_.host_begin_ = out_.size();
+
+  // Host state: a ":" outside brackets starts the port.
+  bool inside_brackets = false;
+  std::size_t colon = npos;
+  for (std::size_t i = 0; i < host_and_port.size(); ++i) {
+    const char c = host_and_port[i];
+    if (c == ':' && !inside_brackets) {
+      colon = i;
+      break;
+    }
+    if (c == '[') inside_brackets = true;
+    if (c == ']') inside_brackets = false;
+  }
+  const std::string_view host = host_and_port.substr(0, colon);
+  // host-missing: before a port always, and at the end of a special URL's authority.
+  if (host.empty() && (colon != npos || special_)) return ParseError::EmptyHost;
+  const Result<HostKind> kind = parse_host_into(out_, host, !special_);
+  if (!kind) return kind.error();
+  url_.has_host_ = true;
+  url_.host_kind_ = *kind;
+  url_.host_end_ = out_.size();
+
+  if (colon != npos) {
+    if (const std::optional<ParseError> error = parse_port(host_and_port.substr(colon + 1))) {
+      return error;
+    }
+  }
+  parse_path_start(end);
+  return std::nullopt;
+}
+
+// Port state (https://url.spec.whatwg.org/#port-state). `digits` runs to the end of the
+// authority, so anything but ASCII digits in it is port-invalid.
+std::optional<ParseError> UrlBuilder::parse_port(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  std::uint32_t port = 0;
+  for (char c : digits) {
+    if (!is_ascii_digit(c)) return ParseError::InvalidPort;
+    port = port * 10 + static_cast<std::uint32_t>(c - '0');
+    if (port > 0xFFFF) return ParseError::InvalidPort;
+  }
+  // The scheme's default port is not kept.
+  if (default_port(scheme_kind_) == port) return std::nullopt;
+  url_.has_port_ = true;
+  url_.port_ = static_cast<std::uint16_t>(port);
+  out_.push_back(':');
+  char text[5];
+  const char* text_end = std::to_chars(text, text + sizeof text, port).ptr;
+  out_.append(text, static_cast<std::size_t>(text_end - text));
+  return std::nullopt;
+}
+
+// File state (https://url.spec.whatwg.org/#file-state), file slash state and file host state,
+// without a base URL. `pos` is just past "file:".
+std::optional<ParseError> UrlBuilder::parse_file(std::size_t pos) {
+  // File state: the host is the empty host unless the file host state finds another.
+  out_.append("//");
+  url_.has_host_ = true;
+  url_.host_kind_ = HostKind::Empty;
+  url_.username_end_ = url_.host_begin_ = url_.host_end_ = out_.size();
+
+  std::size_t path_pos = pos;
+  if (pos < input_.size() && is_slash(input_[pos])) {
+    // File slash state.
+    path_pos = pos + 1;
+    if (pos + 1 < input_.size() && is_slash(input_[pos + 1])) {
+      // File host state.
+      const std::size_t start = pos + 2;
+      const std::size_t end = find_segment_end(start);
+      const std::string_view host = input_.substr(start, end - start);
+      if (is_windows_drive_letter(host)) {
+        // A drive letter is no host: it stays in the buffer and becomes the first path segment.
+        path_pos = start;
+      } else {
+        if (!host.empty()) {
+          const Result<HostKind> kind = parse_host_into(out_, host, false);
+          if (!kind) return kind.error();
+          url_.host_kind_ = *kind;
+          if (std::string_view(out_).substr(url_.host_begin_) == "localhost") {
+            out_.resize(url_.host_begin_);
+            url_.host_kind_ = HostKind::Empty;
+          }
+          url_.host_end_ = out_.size();
+        }
+        parse_path_start(end);
+        return std::nullopt;
+      }
+    }
+  }
+  // Path state.
+  url_.path_begin_ = out_.size();
+  parse_query_and_fragment(parse_path(path_pos));
+  return std::nullopt;
+}
+
+// Path start state (https://url.spec.whatwg.org/#path-start-state) after a host, then the rest.
+void UrlBuilder::parse_path_start(std::size_t pos) {
+  url_.path_begin_ = out_.size();
+  if (special_) {
+    if (pos < input_.size() && is_slash(input_[pos])) ++pos;
+    pos = parse_path(pos);
+  } else if (pos < input_.size() && input_[pos] == '/') {
+    pos = parse_path(pos + 1);
+  }
+  // Otherwise the path of a URL that is not special stays empty.
+  parse_query_and_fragment(pos);
+}
+
+// Path state (https://url.spec.whatwg.org/#path-state). Returns where the path ended: at the
+// end of input, "?" or "#".
+std::size_t UrlBuilder::parse_path(std::size_t pos) {
+  for (;;) {
+    const std::size_t end = find_segment_end(pos);
+    const std::string_view segment = input_.substr(pos, end - pos);
+    // Only "/" (and "\" for special URLs, which alone make it a segment end) continue the path.
+    const bool slash_follows = end < input_.size() && is_slash(input_[end]);
+    if (is_double_dot_segment(segment)) {
+      shorten_path();
+      // So that "/usr/.." gives "/" rather than no path.
+      if (!slash_follows) {
+        out_.push_back('/');
+        ++path_size_;
+      }
+    } else if (is_single_dot_segment(segment)) {
+      if (!slash_follows) {
+        out_.push_back('/');
+        ++path_size_;
+      }
+    } else {
+      out_.push_back('/');
+      const std::size_t segment_begin = out_.size();
+      append_percent_encoded(out_, segment, kPathSet);
+      // The Windows drive letter quirk: "C|" becomes "C:".
+      if (scheme_kind_ == SchemeKind::File && path_size_ == 0 && is_windows_drive_letter(segment)) {
+        out_[segment_begin + 1] = ':';
+      }
+      ++path_size_;
+    }
+    if (!slash_follows) return end;
+    pos = end + 1;
+  }
+}
+
+// Shorten a URL's path (https://url.spec.whatwg.org/#shorten-a-urls-path).
+void UrlBuilder::shorten_path() {
+  if (path_size_ == 0) return;
+  // 3. A file URL keeps its drive letter.
+  if (scheme_kind_ == SchemeKind::File && path_size_ == 1 &&
+      is_normalized_windows_drive_letter(std::string_view(out_).substr(url_.path_begin_ + 1))) {
+    return;
+  }
+  // 4. Segments hold no "/", so the last one starts at the last "/".
+  out_.resize(out_.rfind('/'));
+  --path_size_;
+}
+
+// Opaque path state (https://url.spec.whatwg.org/#cannot-be-a-base-url-path-state).
+void UrlBuilder::parse_opaque_path(std::size_t pos) {
+  url_.opaque_path_ = true;
+  url_.path_begin_ = out_.size();
+  std::size_t end = pos;
+  while (end < input_.size() && input_[end] != '?' && input_[end] != '#') ++end;
+  std::string_view path = input_.substr(pos, end - pos);
+  // A space just before "?" or "#" is written "%20", so that it survives in case the query or
+  // fragment is later removed and the trailing space stripped.
+  const bool encode_last_space = end < input_.size() && !path.empty() && path.back() == ' ';
+  if (encode_last_space) path.remove_suffix(1);
+  append_percent_encoded(out_, path, kC0ControlSet);
+  if (encode_last_space) out_.append("%20");
+  parse_query_and_fragment(end);
+}
+
+// Query state (https://url.spec.whatwg.org/#query-state) and fragment state
+// (https://url.spec.whatwg.org/#fragment-state). `pos` is at "?", "#" or the end of input.
+void UrlBuilder::parse_query_and_fragment(std::size_t pos) {
+  if (pos < input_.size() && input_[pos] == '?') {
+    url_.query_begin_ = out_.size();
+    out_.push_back('?');
+    std::size_t end = input_.find('#', pos + 1);
+    if (end == npos) end = input_.size();
+    append_percent_encoded(out_, input_.substr(pos + 1, end - pos - 1),
+                           special_ ? kSpecialQuerySet : kQuerySet);
+    pos = end;
+  }
+  if (pos < input_.size()) {
+    url_.fragment_begin_ = out_.size();
+    out_.push_back('#');
+    append_percent_encoded(out_, input_.substr(pos + 1), kFragmentSet);
+  }
+}
+
+}  // namespace url::detail
+
+namespace url {
+
+ParseResult parse(std::string_view input) { return detail::UrlBuilder::parse(input); }
+
+}  // namespace url
