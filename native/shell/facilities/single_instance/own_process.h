@@ -1,0 +1,27 @@
+#pragma once
+
+// What a later copy tells the running one about itself: its command line and working
+// directory, as UTF-8 text (D-Bus strings carry nothing else).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell::single_instance {
+
+// `bytes` as UTF-8, every maximal ill-formed subsequence replaced by one U+FFFD (the
+// Unicode Standard's recommended practice, as the WHATWG UTF-8 decoder and Python's
+// "replace" have it). Valid input comes back unchanged.
+std::string to_utf8_lossy(std::string_view bytes);
+
+// The arguments of a /proc/<pid>/cmdline text: each ends with a NUL; empty arguments count.
+std::vector<std::string> split_command_line(std::string_view cmdline);
+
+// This process's arguments, from the kernel's record (the program's main() hands the shell
+// nothing), each made UTF-8. Empty when the record cannot be read.
+std::vector<std::string> own_arguments();
+
+// The working directory made UTF-8; "" when it cannot be determined (a deleted directory).
+std::string own_working_directory();
+
+}  // namespace shell::single_instance
