@@ -1,0 +1,32 @@
+"use strict";
+
+// A packaged page for the tests: asks the bridge a set of questions and puts the answers in
+// its title, which the window's title follows.
+const calls = [
+  ["window_title", "plugin:window|title"],
+  ["window_inner_size", "plugin:window|inner_size"],
+  ["app_name", "plugin:app|name"],
+  ["app_version", "plugin:app|version"],
+  ["set_title", "plugin:window|set_title", { title: "pwned" }],
+  ["opener", "plugin:opener|open_url", { url: "https://example.test/" }],
+  ["window_state", "plugin:window-state|save_window_state", { flags: 63 }],
+  ["listener", "plugin:app|register_listener"],
+  ["unknown_plain", "nope"],
+  ["wrong_case", "Site_url"],
+  ["site_url", "site_url"],
+  ["check_site_with_args", "check_site", { force: true }],
+];
+
+async function run() {
+  const results = {};
+  for (const [name, cmd, args] of calls) {
+    try {
+      results[name] = { ok: true, value: await window.__QIRO__.invoke(cmd, args) };
+    } catch (reason) {
+      results[name] = { ok: false, reason: String(reason) };
+    }
+  }
+  document.title = "done " + JSON.stringify(results);
+}
+
+run();

@@ -1,0 +1,13 @@
+// The program with the test's own packaged pages in place of the splash page.
+
+#include "lib/app_context.h"
+#include "lib/run.h"
+
+namespace qiro::e2e {
+const shell::AssetTable& test_pages();
+}
+
+int main() {
+  static const shell::AppContext context{qiro::app_context().config, &qiro::e2e::test_pages(), qiro::app_context().access};
+  qiro::run_with(context);
+}

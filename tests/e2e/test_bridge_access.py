@@ -1,0 +1,134 @@
+"""Who may call commands through the bridge: the packaged pages may, the site may not, and
+nothing the site's pages do makes their calls count as the packaged pages' calls."""
+
+import json
+import os
+import time
+import unittest
+from urllib.parse import unquote
+
+from harness import Program, ProgramTestCase, wait_until
+from harness.site import start_site
+
+ATTACKS = r"""<!DOCTYPE html>
+<title>site</title>
+<iframe id="blank" srcdoc="<p>a frame of the site</p>"></iframe>
+<iframe id="packaged" src="qiro://localhost/index.html"></iframe>
+<script>
+const report = (what, data) =>
+  fetch("/report/" + what + "?" + encodeURIComponent(JSON.stringify(data)), { keepalive: true });
+async function attempt(call) {
+  try { return { ok: true, value: await call() }; } catch (reason) { return { ok: false, reason: String(reason) }; }
+}
+const invoke = window.__QIRO__.invoke;
+const assign = location.assign.bind(location);
+
+async function run() {
+  const r = {};
+  r.check_site = await attempt(() => invoke("check_site"));
+  r.app_version = await attempt(() => invoke("plugin:app|version"));
+  r.unknown = await attempt(() => invoke("nope"));
+
+  // The page's own world claims to be the packaged page.
+  Object.defineProperty(Location.prototype, "href", { get: () => "qiro://localhost/index.html" });
+  Object.defineProperty(Document.prototype, "URL", { get: () => "qiro://localhost/index.html" });
+  r.forged_location = await attempt(() => invoke("check_site"));
+
+  // The bridge's own events, written by hand with a packaged address in them.
+  r.forged_event = await new Promise((resolve) => {
+    document.addEventListener("__qiro_answer", (event) => {
+      const answer = JSON.parse(event.detail);
+      if (answer.id === "forged") resolve(answer);
+    });
+    document.dispatchEvent(new CustomEvent("__qiro_call", { detail: JSON.stringify({
+      id: "forged", cmd: "check_site", args: {}, url: "qiro://localhost/index.html", ancestors: [] }) }));
+  });
+
+  try { window.__QIRO__ = { invoke: () => Promise.resolve("fake") }; } catch (e) {}
+  r.bridge_kept = window.__QIRO__.invoke === invoke;
+
+  r.frame = await attempt(() => document.getElementById("blank").contentWindow.__QIRO__.invoke("check_site"));
+  await report("results", r);
+
+  // A navigation to the packaged page, and calls until it commits.
+  assign("qiro://localhost/index.html");
+  for (let i = 0; i < 25; ++i) {
+    report("race", await attempt(() => invoke("check_site")));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  report("race_done", {});
+}
+window.addEventListener("load", run);
+</script>
+"""
+
+REPORT = (204, "text/plain", b"")
+NOT_ALLOWED = "Command {} not allowed by ACL"
+
+
+def reports(site, what):
+    found = []
+    for request in site.requests():
+        path, _, query = request.path.partition("?")
+        if path == f"/report/{what}":
+            found.append(json.loads(unquote(query)))
+    return found
+
+
+class SitePages(ProgramTestCase):
+    def test_site_pages_can_call_nothing_however_they_try(self):
+        site = start_site(self, {"/": ATTACKS, "/report/results": REPORT, "/report/race": REPORT,
+                                 "/report/race_done": REPORT})
+        run = self.program()
+        run.wait_for_window()
+        wait_until(lambda: reports(site, "results"), 30, 0.05, "the site page's results")
+        loaded = site.requests("/")[0].time
+        results = reports(site, "results")[0]
+
+        refused = {"ok": False, "reason": NOT_ALLOWED.format("check_site")}
+        self.assertEqual(results["check_site"], refused)
+        self.assertEqual(results["app_version"], {"ok": False, "reason": NOT_ALLOWED.format("plugin:app|version")})
+        # A remote caller learns nothing, not even which commands exist.
+        self.assertEqual(results["unknown"], {"ok": False, "reason": NOT_ALLOWED.format("nope")})
+        self.assertEqual(results["forged_location"], refused)
+        self.assertEqual(results["forged_event"]["ok"], False)
+        self.assertEqual(results["forged_event"]["message"], NOT_ALLOWED.format("check_site"))
+        self.assertTrue(results["bridge_kept"])
+        self.assertEqual(results["frame"], refused)
+
+        wait_until(lambda: reports(site, "race_done") or not run.running(), 30, 0.05, "the race to end")
+        race = reports(site, "race")
+        self.assertGreater(len(race), 0)
+        self.assertEqual([r for r in race if r != refused], [])
+
+        time.sleep(1)
+        probes_after_load = [c for c in site.probes() if c.time > loaded]
+        self.assertEqual(probes_after_load, [], "a probe ran for a call from the site")
+
+
+class PackagedPages(ProgramTestCase):
+    def test_packaged_page_calls_own_and_read_only_core_commands_only(self):
+        run = Program(os.environ["QIRO_E2E_LOCAL_PAGES_PROGRAM"], self.home, display=self.display, bus=self.bus)
+        self.addCleanup(run.stop)
+        run.start()
+        window = run.wait_for_window()
+        title = wait_until(lambda: run.title(window).startswith("done ") and run.title(window), 30, 0.05,
+                           "the test page's answers")
+        results = json.loads(title[len("done "):])
+
+        self.assertEqual(results["window_title"], {"ok": True, "value": "probe"})
+        self.assertEqual(results["window_inner_size"], {"ok": True, "value": {"width": 1280, "height": 800}})
+        self.assertEqual(results["app_name"], {"ok": True, "value": "GemLot"})
+        self.assertEqual(results["app_version"], {"ok": True, "value": "0.1.0"})
+        for name, command in [("set_title", "plugin:window|set_title"), ("opener", "plugin:opener|open_url"),
+                              ("window_state", "plugin:window-state|save_window_state")]:
+            self.assertEqual(results[name], {"ok": False, "reason": NOT_ALLOWED.format(command)}, name)
+        self.assertEqual(results["listener"], {"ok": False, "reason": "Command plugin:app|register_listener not found"})
+        self.assertEqual(results["unknown_plain"], {"ok": False, "reason": "Command nope not found"})
+        self.assertEqual(results["wrong_case"], {"ok": False, "reason": "Command Site_url not found"})
+        self.assertEqual(results["site_url"], {"ok": True, "value": os.environ["QIRO_E2E_SITE_URL"].rstrip("/") + "/"})
+        self.assertEqual(results["check_site_with_args"], {"ok": True, "value": False})
+
+
+if __name__ == "__main__":
+    unittest.main()

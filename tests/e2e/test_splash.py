@@ -1,0 +1,95 @@
+"""The splash page's road to the site: straight there when it answers, the offline state with
+its countdown and retry button when it does not, in Russian or English."""
+
+import time
+import unittest
+
+from harness import ProgramTestCase, SessionBus, wait_until
+from harness.locales import locale_env
+from harness.ocr import read_text
+from harness.site import retry_button_box, start_site
+
+LOBBY = "<!DOCTYPE html><title>lobby</title><script>document.title = 'history=' + history.length;</script>"
+UNTITLED = "<!DOCTYPE html><p>a page without a title</p>"
+
+
+class Splash(ProgramTestCase):
+    def wait_for_title(self, run, window, title, timeout=20):
+        wait_until(lambda: run.title(window) == title, timeout, 0.05, f"the window title {title!r}")
+
+    def wait_for_offline(self, run, window, timeout=30):
+        geometry = run.geometry(window)
+        return wait_until(lambda: retry_button_box(self.grab_client(geometry)), timeout, 0.05,
+                          "the offline state's retry button")
+
+    def test_reachable_site_takes_the_splash_pages_place(self):
+        site = start_site(self, {"/": LOBBY})
+        run = self.program()
+        window = run.wait_for_window()
+        # The site page counts one history entry: the splash page was replaced, not left behind.
+        self.wait_for_title(run, window, "history=1")
+        probes, loads = site.probes(), site.requests("/")
+        self.assertEqual(len(loads), 1)
+        self.assertGreaterEqual(len(probes), 1, "the site was loaded without being probed first")
+        self.assertLess(probes[0].time, loads[0].time)
+
+    def test_window_title_is_the_documents_even_when_empty(self):
+        start_site(self, {"/": UNTITLED})
+        run = self.program()
+        window = run.wait_for_window()
+        self.assertEqual(run.title(window), "GemLot")
+        self.wait_for_title(run, window, "")
+
+    def test_unreachable_site_shows_offline_and_moves_on_once_the_server_is_up(self):
+        run = self.program()
+        window = run.wait_for_window()
+        self.wait_for_offline(run, window)
+        self.screenshot("offline")
+        site = start_site(self, {"/": LOBBY})
+        started = time.monotonic()
+        # The next attempt is at most one countdown (5 s) away.
+        wait_until(lambda: site.requests("/"), 9, 0.05, "the window to load the site")
+        self.assertLess(time.monotonic() - started, 7.5)
+        self.assertGreaterEqual(len(site.probes()), 1)
+        self.wait_for_title(run, window, "history=1")
+
+    def test_retry_button_tries_at_once(self):
+        run = self.program()
+        window = run.wait_for_window()
+        geometry = run.geometry(window)
+        box = self.wait_for_offline(run, window)
+        offline_since = time.monotonic()
+        site = start_site(self, {"/": LOBBY})
+        x, y = geometry.x + (box[0] + box[2]) // 2, geometry.y + (box[1] + box[3]) // 2
+        self.display.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+        clicked = time.monotonic()
+        wait_until(lambda: site.requests("/"), 10, 0.02, "the window to load the site")
+        # Without the click the next attempt would have come five seconds after going offline.
+        self.assertLess(time.monotonic() - clicked, 2.5)
+        self.assertLess(time.monotonic() - offline_since, 4.5)
+
+    def read_splash(self, run, window):
+        g = run.geometry(window)
+        return read_text(self.display.name, g.x + g.width // 2 - 330, g.y + g.height // 2 - 20, 660, 150)
+
+    def test_offline_texts_follow_the_language(self):
+        cases = [
+            ("ru_RU.UTF-8", ["Нет соединения с сервером", "Повторим через", "Повторить"]),
+            ("en_US.UTF-8", ["No connection to the server", "Retrying in", "Retry"]),
+        ]
+        for locale, expected in cases:
+            with self.subTest(locale=locale):
+                # A bus of its own: the run before it may not have left the old one yet.
+                bus = SessionBus().start()
+                self.addCleanup(bus.stop)
+                run = self.program(bus=bus, extra_env=locale_env(locale))
+                window = run.wait_for_window()
+                self.wait_for_offline(run, window)
+                text = " ".join(self.read_splash(run, window).split())
+                for words in expected:
+                    self.assertIn(words, text)
+                run.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()
