@@ -12,7 +12,7 @@ from harness.site import start_site
 
 ATTACKS = r"""<!DOCTYPE html>
 <title>site</title>
-<iframe id="blank" srcdoc="<p>a frame of the site</p>"></iframe>
+<iframe id="frame" src="/frame"></iframe>
 <iframe id="packaged" src="qiro://localhost/index.html"></iframe>
 <script>
 const report = (what, data) =>
@@ -47,7 +47,7 @@ async function run() {
   try { window.__QIRO__ = { invoke: () => Promise.resolve("fake") }; } catch (e) {}
   r.bridge_kept = window.__QIRO__.invoke === invoke;
 
-  r.frame = await attempt(() => document.getElementById("blank").contentWindow.__QIRO__.invoke("check_site"));
+  r.frame = await attempt(() => document.getElementById("frame").contentWindow.__QIRO__.invoke("check_site"));
   await report("results", r);
 
   // A navigation to the packaged page, and calls until it commits.
@@ -77,7 +77,7 @@ def reports(site, what):
 
 class SitePages(ProgramTestCase):
     def test_site_pages_can_call_nothing_however_they_try(self):
-        site = start_site(self, {"/": ATTACKS, "/report/results": REPORT, "/report/race": REPORT,
+        site = start_site(self, {"/": ATTACKS, "/frame": "<p>a frame of the site</p>", "/report/results": REPORT, "/report/race": REPORT,
                                  "/report/race_done": REPORT})
         run = self.program()
         run.wait_for_window()

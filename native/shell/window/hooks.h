@@ -3,15 +3,32 @@
 #include <functional>
 #include <string>
 
+#include "url/url.h"
+
 namespace shell {
 
 class WindowHandle;
 
+enum class NavigationAnswer { Allow, Cancel };
+
+// A permission request as the hook is asked about it.
+enum class PermissionKind { Microphone, Camera, DisplayCapture, Geolocation, Notifications, PointerLock, Other };
+// Default leaves the request to the web engine's own handling.
+enum class PermissionAnswer { Allow, Deny, Default };
+
 // What the program attaches to a window's web view when it builds the window. Each hook is
 // called on the main thread and lives as long as the web view.
 struct WebViewHooks {
+  // Before every navigation of the web view, top frame and sub-frames alike. A target that
+  // does not parse as a URL proceeds without asking.
+  std::function<NavigationAnswer(const WindowHandle&, const url::Url& target)> navigation;
+  // A page asked for a new window. It is refused whatever the hook does: no second window or
+  // web view is ever created. A target that does not parse is refused without asking.
+  std::function<void(const WindowHandle&, const url::Url& target)> new_window;
   // The document title changed; `title` is empty when the page has none.
   std::function<void(const WindowHandle&, const std::string& title)> title_changed;
+  // A page asked for a permission.
+  std::function<PermissionAnswer(const WindowHandle&, PermissionKind)> permission;
 };
 
 }  // namespace shell

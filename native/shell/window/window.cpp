@@ -66,6 +66,14 @@ void WindowHandle::navigate(std::string url) const {
   });
 }
 
+void WindowHandle::run_on_web_view(std::function<void(WebKitWebView*)> operation) const {
+  if (on_main_thread()) {
+    if (state_->web_view) operation(state_->web_view);
+    return;
+  }
+  request(state_, [operation = std::move(operation)](detail::WindowState& w) { operation(w.web_view); });
+}
+
 GtkWindow* WindowHandle::gtk_window() const {
   assert_main_thread();
   return state_->window;

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ class WindowHandle {
   void show() const;
   void set_focus() const;
   void navigate(std::string url) const;
+
+  // Runs `operation` on the window's web view on the main thread: at once when called there,
+  // posted otherwise; dropped when the window has gone by then.
+  void run_on_web_view(std::function<void(WebKitWebView*)> operation) const;
 
   // Main thread only. Null once the window has been destroyed.
   GtkWindow* gtk_window() const;

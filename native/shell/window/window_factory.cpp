@@ -3,6 +3,7 @@
 #include "core/main_thread.h"
 #include "core/signal.h"
 #include "window/entry_settings.h"
+#include "window/policy_signals.h"
 #include "window/window.h"
 #include "window/zoom.h"
 
@@ -56,6 +57,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
 
   if (entry.zoom_hotkeys_enabled) attach_zoom_keys(state->window, state->web_view);
   attach_title_hook(state);
+  attach_policy_hooks(state);
 
   connect_signal<void(GtkWidget*)>(state->window, "destroy",
       [weak = std::weak_ptr<WindowState>(state), destroyed = std::move(parts.destroyed)](GtkWidget*) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "lib/media.h"
+#include "navigation/hooks.h"
 
 namespace qiro {
 namespace {
@@ -13,12 +15,8 @@ const shell::WindowEntry* find_entry(const shell::AppConfig& config, std::string
   return nullptr;
 }
 
-shell::WebViewHooks main_window_hooks() {
-  shell::WebViewHooks hooks;
-  // The window is titled exactly as the page is, an empty title included.
-  hooks.title_changed = [](const shell::WindowHandle& window, const std::string& title) { window.set_title(title); };
-  return hooks;
-}
+// The window's title is exactly the page's, an empty title included.
+void show_document_title(const shell::WindowHandle& window, const std::string& title) { window.set_title(title); }
 
 }  // namespace
 
@@ -27,8 +25,16 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   const shell::WindowEntry* entry = find_entry(config, kMainWindowLabel);
   if (!entry) shell::fatal("в " + std::string(config.source_name) + " нет окна main");
 
-  auto window = app.create_window(*entry, main_window_hooks());
+  auto on_site = std::make_shared<std::atomic<bool>>(false);
+  shell::WebViewHooks hooks;
+  hooks.navigation = navigation::navigation_hook(app, on_site);
+  hooks.new_window = navigation::new_window_hook(app);
+  hooks.title_changed = show_document_title;
+  hooks.permission = permission_hook(on_site);
+
+  auto window = app.create_window(*entry, std::move(hooks));
   if (!window.ok()) return shell::Error{window.message()};
+  enable_media(window.value());
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "core/fatal.h"
+#include "facilities/opener/opener.h"
 #include "facilities/single_instance/single_instance.h"
 #include "lib/app_context.h"
 #include "lib/main_window.h"
@@ -17,6 +18,8 @@ void run_with(const shell::AppContext& context) {
   // Another start only brings the window forward; what it was started with does not matter.
   builder.register_facility(std::make_unique<shell::SingleInstance>(
       [](const shell::AppHandle& app, std::vector<std::string>, std::string) { focus_main_window(app); }));
+  // Links leave the window only through the navigation and new-window hooks, which use it.
+  builder.register_facility(std::make_unique<shell::Opener>());
 
   builder.command_handler(handle_page_command);
   builder.setup(create_main_window);

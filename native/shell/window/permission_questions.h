@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "window/hooks.h"
+
+namespace shell {
+
+// What becomes of one permission request once the hook has been asked.
+enum class PermissionOutcome { Granted, Denied, Unanswered };
+
+using AskHook = std::function<PermissionAnswer(PermissionKind)>;
+
+// A user-media request (microphone, camera or, asking for neither, screen capture) turned
+// into questions in this order: the microphone first when audio is wanted, then the camera
+// when video is wanted too; a deny ends it at once.
+PermissionOutcome decide_user_media(bool audio, bool video, const AskHook& ask);
+
+// Any other request: one question about its kind.
+PermissionOutcome decide_single(PermissionKind kind, const AskHook& ask);
+
+}  // namespace shell

@@ -1,0 +1,28 @@
+#include "lib/external.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/blocking_pool.h"
+#include "facilities/opener/opener.h"
+#include "lib/main_window.h"
+
+namespace qiro {
+
+void open_external(const shell::AppHandle& app, const url::Url& target) {
+  shell::run_blocking([app, text = target.href()] {
+    const auto* opener = app.facility<shell::Opener>();
+    if (!opener) return;
+    const shell::Status status = opener->open(text);
+    if (status.ok()) return;
+    const std::string line = "не открыть " + text + " в браузере: " + status.message() + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  });
+}
+
+void navigate_main_window(const shell::AppHandle& app, url::Url target) {
+  if (auto window = app.window(kMainWindowLabel)) window->navigate(target.href());
+}
+
+}  // namespace qiro

@@ -1,0 +1,37 @@
+#include "lib/media.h"
+
+namespace qiro {
+
+void enable_media(const shell::WindowHandle& window) {
+  window.run_on_web_view([](WebKitWebView* web_view) {
+    WebKitSettings* settings = webkit_web_view_get_settings(web_view);
+    if (!settings) return;
+    webkit_settings_set_enable_media_stream(settings, TRUE);
+    webkit_settings_set_enable_webrtc(settings, TRUE);
+  });
+}
+
+shell::PermissionAnswer permission_policy(shell::PermissionKind kind, bool on_site) {
+  switch (kind) {
+    case shell::PermissionKind::Microphone:
+      return on_site ? shell::PermissionAnswer::Allow : shell::PermissionAnswer::Deny;
+    case shell::PermissionKind::Camera:
+    case shell::PermissionKind::DisplayCapture:
+      return shell::PermissionAnswer::Deny;
+    case shell::PermissionKind::Geolocation:
+    case shell::PermissionKind::Notifications:
+    case shell::PermissionKind::PointerLock:
+    case shell::PermissionKind::Other:
+      break;
+  }
+  return shell::PermissionAnswer::Default;
+}
+
+std::function<shell::PermissionAnswer(const shell::WindowHandle&, shell::PermissionKind)> permission_hook(
+    navigation::OnSite on_site) {
+  return [on_site = std::move(on_site)](const shell::WindowHandle&, shell::PermissionKind kind) {
+    return permission_policy(kind, on_site->load(std::memory_order_relaxed));
+  };
+}
+
+}  // namespace qiro

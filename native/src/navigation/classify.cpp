@@ -1,0 +1,24 @@
+#include "navigation/classify.h"
+
+#include "assets/page_server.h"
+
+namespace qiro::navigation {
+namespace {
+
+bool is_web(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
+
+// The site's API is for its pages' scripts, not for the window: a page there opens outside.
+bool under_api(std::string_view path) { return path.size() >= 5 && path.starts_with("/api/"); }
+
+}  // namespace
+
+NavigationVerdict classify(const url::Url& target, const url::Url& site) {
+  const auto scheme = target.scheme();
+  if (scheme == shell::kPageScheme) return NavigationVerdict::Internal;
+  if (is_web(scheme) && target.hostname() == shell::kPageHttpHost) return NavigationVerdict::Internal;
+  if (target.origin() == site.origin() && !under_api(target.path_serialized())) return NavigationVerdict::Site;
+  if (is_web(scheme) || scheme == "mailto" || scheme == "tel") return NavigationVerdict::External;
+  return NavigationVerdict::Blocked;
+}
+
+}  // namespace qiro::navigation
