@@ -1,5 +1,5 @@
 // Host parsing and serializing of the WHATWG URL Standard
-// (https://url.spec.whatwg.org/#hosts-(domains-and-ip-addresses)).
+// (URL Standard, #hosts-(domains-and-ip-addresses)).
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include "url/internal/host_parser.h"
 #include "url/internal/idna.h"
 #include "url/internal/percent_encode.h"
+#include "url/internal/scan.h"
 #include "url/internal/utf8.h"
 
 namespace url {
@@ -46,12 +47,7 @@ bool contains_forbidden(std::string_view text, HostCodePoint kind) noexcept {
   return std::any_of(text.begin(), text.end(), [kind](char c) { return is_forbidden(c, kind); });
 }
 
-bool is_ascii(std::string_view text) noexcept {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// "percent-decode" a string (https://url.spec.whatwg.org/#string-percent-decode).
+// "percent-decode" a string (URL Standard, #string-percent-decode).
 std::string percent_decode(std::string_view input) {
   std::string output;
   output.reserve(input.size());
@@ -68,7 +64,7 @@ std::string percent_decode(std::string_view input) {
   return output;
 }
 
-// IPv4 number parser (https://url.spec.whatwg.org/#ipv4-number-parser). Values above 2^32 are
+// IPv4 number parser (URL Standard, #ipv4-number-parser). Values above 2^32 are
 // clamped to 2^32: every caller rejects them alike.
 std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) noexcept {
   constexpr std::uint64_t kTooLarge = std::uint64_t{1} << 32;
@@ -103,7 +99,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) noexcept 
 }
 
 // Find the IPv6 address compressed piece index
-// (https://url.spec.whatwg.org/#find-the-ipv6-address-compressed-piece-index): the first of the
+// (URL Standard, #find-the-ipv6-address-compressed-piece-index): the first of the
 // longest runs of zero pieces, if it is longer than one piece.
 int compressed_piece_index(const Ipv6Pieces& address) noexcept {
   int longest_index = -1;
@@ -126,7 +122,7 @@ int compressed_piece_index(const Ipv6Pieces& address) noexcept {
   return found_size > longest_size ? found_index : longest_index;
 }
 
-// Opaque-host parser (https://url.spec.whatwg.org/#concept-opaque-host-parser).
+// Opaque-host parser (URL Standard, #concept-opaque-host-parser).
 Result<HostKind> parse_opaque_host_into(std::string& out, std::string_view input) {
   // 1. Forbidden host code points fail; the validation errors of steps 2-3 do not.
   if (contains_forbidden(input, kForbiddenHost)) return ParseError::InvalidDomainCharacter;
@@ -135,16 +131,19 @@ Result<HostKind> parse_opaque_host_into(std::string& out, std::string_view input
   return input.empty() ? HostKind::Empty : HostKind::Opaque;
 }
 
-// Domain parser with beStrict false (https://url.spec.whatwg.org/#concept-domain-to-ascii).
+// Domain parser with beStrict false (URL Standard, #concept-domain-to-ascii).
 // `domain` is valid UTF-8. Appends the ASCII domain to `out`.
 std::optional<ParseError> parse_domain_into(std::string& out, std::string_view domain) {
   const std::size_t start = out.size();
-  if (is_ascii(domain)) {
+  if (!has_non_ascii(domain)) {
     // 5. An ASCII domain is only lowercased, whatever Unicode ToASCII would say of it (for web
     // compatibility, e.g. xn-- labels that are not valid Punycode).
-    for (char c : domain) {
-      if (is_forbidden(c, kForbiddenDomain)) return ParseError::InvalidDomainCharacter;
-      out.push_back(ascii_lowercase(c));
+    out.append(domain);
+    char* const ascii_domain = out.data() + start;
+    for (std::size_t i = 0; i < domain.size(); ++i) {
+      // Step 8, forbidden domain code points, on the way.
+      if (is_forbidden(ascii_domain[i], kForbiddenDomain)) return ParseError::InvalidDomainCharacter;
+      ascii_domain[i] = ascii_lowercase(ascii_domain[i]);
     }
     return std::nullopt;
   }
@@ -160,7 +159,7 @@ std::optional<ParseError> parse_domain_into(std::string& out, std::string_view d
 
 }  // namespace
 
-// Host parser (https://url.spec.whatwg.org/#concept-host-parser).
+// Host parser (URL Standard, #concept-host-parser).
 Result<HostKind> parse_host_into(std::string& out, std::string_view input, bool is_opaque) {
   // 1. An IPv6 address in brackets.
   if (!input.empty() && input.front() == '[') {
@@ -176,7 +175,7 @@ Result<HostKind> parse_host_into(std::string& out, std::string_view input, bool 
   if (is_opaque) return parse_opaque_host_into(out, input);
   // 3. The URL parser never gets here with empty input; parse_host() can.
   if (input.empty()) return ParseError::EmptyHost;
-  // 4-8, with a fast path for input without percent-encoded bytes, which needs no copy.
+  // 4-7, with a fast path for input without percent-encoded bytes, which needs no copy.
   const std::size_t start = out.size();
   std::optional<ParseError> error;
   if (input.find('%') == std::string_view::npos) {
@@ -189,7 +188,7 @@ Result<HostKind> parse_host_into(std::string& out, std::string_view input, bool 
   }
   if (error) return *error;
   const std::string_view ascii_domain = std::string_view(out).substr(start);
-  // 9. A domain whose last label is a number has to be an IPv4 address.
+  // 8. A domain whose last label is a number has to be an IPv4 address.
   if (ends_in_a_number(ascii_domain)) {
     const std::optional<std::uint32_t> address = parse_ipv4(ascii_domain);
     if (!address) return ParseError::InvalidIpv4Address;
@@ -197,11 +196,11 @@ Result<HostKind> parse_host_into(std::string& out, std::string_view input, bool 
     append_ipv4(out, *address);
     return HostKind::Ipv4;
   }
-  // 10.
+  // 9.
   return HostKind::Domain;
 }
 
-// Ends in a number checker (https://url.spec.whatwg.org/#ends-in-a-number-checker).
+// Ends in a number checker (URL Standard, #ends-in-a-number-checker).
 bool ends_in_a_number(std::string_view input) noexcept {
   // 2-3. Split on ".", dropping one trailing empty label.
   if (!input.empty() && input.back() == '.') input.remove_suffix(1);
@@ -214,7 +213,7 @@ bool ends_in_a_number(std::string_view input) noexcept {
          std::all_of(last.begin() + 2, last.end(), is_ascii_hex_digit);
 }
 
-// IPv4 parser (https://url.spec.whatwg.org/#concept-ipv4-parser).
+// IPv4 parser (URL Standard, #concept-ipv4-parser).
 std::optional<std::uint32_t> parse_ipv4(std::string_view input) noexcept {
   // 1-2. Split on "."; a trailing empty part is dropped unless it is the only part.
   if (input.size() > 1 && input.back() == '.') input.remove_suffix(1);
@@ -243,7 +242,7 @@ std::optional<std::uint32_t> parse_ipv4(std::string_view input) noexcept {
   return static_cast<std::uint32_t>(ipv4);
 }
 
-// IPv6 parser (https://url.spec.whatwg.org/#concept-ipv6-parser).
+// IPv6 parser (URL Standard, #concept-ipv6-parser).
 std::optional<Ipv6Pieces> parse_ipv6(std::string_view input) noexcept {
   constexpr int kEof = -1;
   const auto c = [input](std::size_t i) -> int {
@@ -350,7 +349,7 @@ std::optional<Ipv6Pieces> parse_ipv6(std::string_view input) noexcept {
   return address;
 }
 
-// IPv4 serializer (https://url.spec.whatwg.org/#concept-ipv4-serializer).
+// IPv4 serializer (URL Standard, #concept-ipv4-serializer).
 void append_ipv4(std::string& out, std::uint32_t address) {
   char text[16];
   char* p = text;
@@ -361,7 +360,7 @@ void append_ipv4(std::string& out, std::uint32_t address) {
   out.append(text, static_cast<std::size_t>(p - text));
 }
 
-// IPv6 serializer (https://url.spec.whatwg.org/#concept-ipv6-serializer).
+// IPv6 serializer (URL Standard, #concept-ipv6-serializer).
 void append_ipv6(std::string& out, const Ipv6Pieces& address) {
   const int compress = compressed_piece_index(address);
   bool ignore0 = false;
@@ -417,7 +416,7 @@ Host Host::ipv6(const Ipv6Pieces& pieces) {
 
 Host Host::empty() { return Host(HostKind::Empty, {}); }
 
-// Host serializer (https://url.spec.whatwg.org/#concept-host-serializer).
+// Host serializer (URL Standard, #concept-host-serializer).
 std::string serialize_host(const Host& host) {
   std::string out;
   switch (host.kind()) {

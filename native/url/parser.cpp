@@ -1,10 +1,11 @@
-// The basic URL parser of the WHATWG URL Standard (https://url.spec.whatwg.org/#concept-basic-url-parser)
+// The basic URL parser of the WHATWG URL Standard (#concept-basic-url-parser)
 // for input without a base URL and without a state override.
 //
 // Instead of stepping code point by code point through the state machine, each state scans
 // ahead to the code point that ends it and handles the whole run at once; the result is the
 // same. The URL serializer's output is written while parsing, so href needs no second pass.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "url/internal/ascii.h"
 #include "url/internal/host_parser.h"
 #include "url/internal/percent_encode.h"
+#include "url/internal/scan.h"
 #include "url/internal/scheme.h"
 #include "url/internal/utf8.h"
 #include "url/url.h"
@@ -28,9 +30,10 @@ constexpr std::size_t npos = std::string_view::npos;
 
 enum InputByte : std::uint8_t {
   kTabOrNewline = 1 << 0,
-  kNonAscii = 1 << 1,
+  kInPathSet = 1 << 1,  // in the path percent-encode set
   kSpecialDelimiter = 1 << 2,     // ends an authority or path segment of a special URL
   kNonSpecialDelimiter = 1 << 3,  // the same for other URLs
+  kAuthorityMark = 1 << 4,        // "@", ":", "[" and "]", which split an authority
 };
 
 constexpr std::array<std::uint8_t, 256> make_input_table() {
@@ -39,8 +42,10 @@ constexpr std::array<std::uint8_t, 256> make_input_table() {
     const bool tab_or_newline = b == '\t' || b == '\n' || b == '\r';
     const bool delimiter = b == '/' || b == '?' || b == '#';
     table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(
-        (tab_or_newline ? kTabOrNewline : 0) | (b >= 0x80 ? kNonAscii : 0) |
-        (delimiter || b == '\\' ? kSpecialDelimiter : 0) | (delimiter ? kNonSpecialDelimiter : 0));
+        (tab_or_newline ? kTabOrNewline : 0) |
+        (in_encode_set(static_cast<char>(b), kPathSet) ? kInPathSet : 0) |
+        (delimiter || b == '\\' ? kSpecialDelimiter : 0) | (delimiter ? kNonSpecialDelimiter : 0) |
+        (b == '@' || b == ':' || b == '[' || b == ']' ? kAuthorityMark : 0));
   }
   return table;
 }
@@ -59,7 +64,7 @@ constexpr bool is_scheme_code_point(char c) noexcept {
   return is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.';
 }
 
-// Windows drive letter (https://url.spec.whatwg.org/#windows-drive-letter).
+// Windows drive letter (URL Standard, #windows-drive-letter).
 constexpr bool is_windows_drive_letter(std::string_view s) noexcept {
   return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
@@ -72,13 +77,13 @@ constexpr bool is_percent_2e(std::string_view s) noexcept {
   return s.size() == 3 && s[0] == '%' && s[1] == '2' && (s[2] == 'e' || s[2] == 'E');
 }
 
-// Single-dot URL path segment (https://url.spec.whatwg.org/#single-dot-path-segment). The check
+// Single-dot URL path segment (URL Standard, #single-dot-path-segment). The check
 // runs on the raw segment: percent-encoding leaves ".", "%", "2" and "e" as they are.
 constexpr bool is_single_dot_segment(std::string_view s) noexcept {
   return s == "." || is_percent_2e(s);
 }
 
-// Double-dot URL path segment (https://url.spec.whatwg.org/#double-dot-path-segment).
+// Double-dot URL path segment (URL Standard, #double-dot-path-segment).
 constexpr bool is_double_dot_segment(std::string_view s) noexcept {
   switch (s.size()) {
     case 2:
@@ -102,17 +107,23 @@ std::string_view prepare_input(std::string_view input, std::string& storage) {
   while (end > begin && is_c0_control_or_space(input[end - 1])) --end;
   input = input.substr(begin, end - begin);
 
-  std::uint8_t seen = 0;
-  for (char c : input) seen |= input_class(c);
+  // Tabs and newlines are below 0x0E; so are other rare C0 controls, which the exact check
+  // below then rules out.
+  bool maybe_tab_or_newline = false;
+  std::size_t i = 0;
+  for (; i + 8 <= input.size(); i += 8) maybe_tab_or_newline |= has_byte_below(load8(input.data() + i), 0x0E);
+  for (; i < input.size(); ++i) maybe_tab_or_newline |= static_cast<unsigned char>(input[i]) < 0x0E;
+  const bool has_tab_or_newline =
+      maybe_tab_or_newline && find_in_table(input, 0, kInputTable, kTabOrNewline) != input.size();
   // 2-3. ASCII tab or newline anywhere.
-  if ((seen & kTabOrNewline) != 0) {
+  if (has_tab_or_newline) {
     storage.reserve(input.size());
     for (char c : input) {
       if ((input_class(c) & kTabOrNewline) == 0) storage.push_back(c);
     }
     input = storage;
   }
-  if ((seen & kNonAscii) != 0 && !is_valid_utf8(input)) {
+  if (has_non_ascii(input) && !is_valid_utf8(input)) {
     std::string repaired;
     append_utf8_with_replacement(repaired, input);
     storage = std::move(repaired);
@@ -141,18 +152,14 @@ class UrlBuilder {
   std::optional<ParseError> parse_file(std::size_t pos);
   void parse_path_start(std::size_t pos);
   std::size_t parse_path(std::size_t pos);
+  std::optional<std::size_t> find_plain_path_end(std::size_t pos) const noexcept;
   void shorten_path();
   void parse_opaque_path(std::size_t pos);
   void parse_query_and_fragment(std::size_t pos);
   void set_null_host();
 
-  bool ends_segment(char c) const noexcept {
-    return (input_class(c) & (special_ ? kSpecialDelimiter : kNonSpecialDelimiter)) != 0;
-  }
-
   std::size_t find_segment_end(std::size_t pos) const noexcept {
-    while (pos < input_.size() && !ends_segment(input_[pos])) ++pos;
-    return pos;
+    return find_in_table(input_, pos, kInputTable, special_ ? kSpecialDelimiter : kNonSpecialDelimiter);
   }
 
   std::string_view input_;
@@ -167,15 +174,21 @@ std::optional<ParseError> UrlBuilder::run() {
   // Scheme start state: without an ASCII alpha there is no scheme, and the no scheme state
   // fails without a base URL.
   if (input_.empty() || !is_ascii_alpha(input_[0])) return ParseError::RelativeUrlWithoutBase;
-  // Scheme state (https://url.spec.whatwg.org/#scheme-state).
+  // Scheme state (URL Standard, #scheme-state).
   std::size_t colon = 1;
-  while (colon < input_.size() && is_scheme_code_point(input_[colon])) ++colon;
+  bool has_upper = !(input_[0] >= 'a' && input_[0] <= 'z');
+  while (colon < input_.size() && is_scheme_code_point(input_[colon])) {
+    has_upper |= input_[colon] >= 'A' && input_[colon] <= 'Z';
+    ++colon;
+  }
   if (colon == input_.size() || input_[colon] != ':') return ParseError::RelativeUrlWithoutBase;
 
   // Room for the usual growth: a "/" path, a canonical IPv4 address.
   out_.reserve(input_.size() + 16);
-  for (std::size_t i = 0; i < colon; ++i) out_.push_back(ascii_lowercase(input_[i]));
-  out_.push_back(':');
+  out_.append(input_.substr(0, colon + 1));
+  if (has_upper) {
+    for (std::size_t i = 0; i < colon; ++i) out_[i] = ascii_lowercase(out_[i]);
+  }
   url_.scheme_end_ = colon;
   scheme_kind_ = classify_scheme(std::string_view(out_).substr(0, colon));
   url_.scheme_kind_ = scheme_kind_;
@@ -214,28 +227,54 @@ void UrlBuilder::set_null_host() {
   url_.username_end_ = url_.host_begin_ = url_.host_end_ = out_.size();
 }
 
-// Authority state (https://url.spec.whatwg.org/#authority-state) and host state
-// (https://url.spec.whatwg.org/#host-state). `pos` is just past the "//".
+// Authority state (URL Standard, #authority-state) and host state
+// (URL Standard, #host-state). `pos` is just past the "//".
 std::optional<ParseError> UrlBuilder::parse_authority(std::size_t pos) {
   out_.append("//");
-  const std::size_t end = find_segment_end(pos);
-  const std::string_view authority = input_.substr(pos, end - pos);
+  // One scan finds the end of the authority, its last "@" (the authority state takes everything
+  // before it as credentials) and the first ":" after that outside brackets (where the host
+  // state starts the port).
+  const std::uint8_t delimiter = special_ ? kSpecialDelimiter : kNonSpecialDelimiter;
+  std::size_t end = pos;
+  std::size_t at = npos;
+  std::size_t colon = npos;
+  bool inside_brackets = false;
+  for (;;) {
+    end = find_in_table(input_, end, kInputTable, delimiter | kAuthorityMark);
+    if (end == input_.size() || (input_class(input_[end]) & delimiter) != 0) break;
+    switch (input_[end]) {
+      case '@':
+        at = end;
+        colon = npos;
+        inside_brackets = false;
+        break;
+      case ':':
+        if (colon == npos && !inside_brackets) colon = end;
+        break;
+      case '[':
+        if (colon == npos) inside_brackets = true;
+        break;
+      default:  // ']'
+        if (colon == npos) inside_brackets = false;
+        break;
+    }
+    ++end;
+  }
 
-  // Authority state: everything up to the last "@" is credentials; earlier "@" end up
-  // percent-encoded, as the state's prepending of "%40" does.
-  const std::size_t at = authority.rfind('@');
-  std::string_view host_and_port = authority;
+  std::size_t host_begin = pos;
   if (at == npos) {
     url_.username_end_ = out_.size();
   } else {
-    host_and_port = authority.substr(at + 1);
+    host_begin = at + 1;
     // "@" with nothing after it: host-missing.
-    if (host_and_port.empty()) return ParseError::EmptyHost;
-    const std::string_view credentials = authority.substr(0, at);
-    // The first ":" is the password token.
-    const std::size_t colon = credentials.find(':');
-    const std::string_view username = credentials.substr(0, colon);
-    const std::string_view password = colon == npos ? std::string_view() : credentials.substr(colon + 1);
+    if (host_begin == end) return ParseError::EmptyHost;
+    // Earlier "@" end up percent-encoded, as the authority state's prepending of "%40" does; the
+    // first ":" is the password token.
+    const std::string_view credentials = input_.substr(pos, at - pos);
+    const std::size_t password_token = credentials.find(':');
+    const std::string_view username = credentials.substr(0, password_token);
+    const std::string_view password =
+        password_token == npos ? std::string_view() : credentials.substr(password_token + 1);
     append_percent_encoded(out_, username, kUserinfoSet);
     url_.username_end_ = out_.size();
     if (!password.empty()) {
@@ -246,19 +285,8 @@ std::optional<ParseError> UrlBuilder::parse_authority(std::size_t pos) {
   }
   url_.host_begin_ = out_.size();
 
-  // Host state: a ":" outside brackets starts the port.
-  bool inside_brackets = false;
-  std::size_t colon = npos;
-  for (std::size_t i = 0; i < host_and_port.size(); ++i) {
-    const char c = host_and_port[i];
-    if (c == ':' && !inside_brackets) {
-      colon = i;
-      break;
-    }
-    if (c == '[') inside_brackets = true;
-    if (c == ']') inside_brackets = false;
-  }
-  const std::string_view host = host_and_port.substr(0, colon);
+  const std::size_t host_end = colon == npos ? end : colon;
+  const std::string_view host = input_.substr(host_begin, host_end - host_begin);
   // host-missing: before a port always, and at the end of a special URL's authority.
   if (host.empty() && (colon != npos || special_)) return ParseError::EmptyHost;
   const Result<HostKind> kind = parse_host_into(out_, host, !special_);
@@ -268,7 +296,7 @@ std::optional<ParseError> UrlBuilder::parse_authority(std::size_t pos) {
   url_.host_end_ = out_.size();
 
   if (colon != npos) {
-    if (const std::optional<ParseError> error = parse_port(host_and_port.substr(colon + 1))) {
+    if (const std::optional<ParseError> error = parse_port(input_.substr(colon + 1, end - colon - 1))) {
       return error;
     }
   }
@@ -276,7 +304,7 @@ std::optional<ParseError> UrlBuilder::parse_authority(std::size_t pos) {
   return std::nullopt;
 }
 
-// Port state (https://url.spec.whatwg.org/#port-state). `digits` runs to the end of the
+// Port state (URL Standard, #port-state). `digits` runs to the end of the
 // authority, so anything but ASCII digits in it is port-invalid.
 std::optional<ParseError> UrlBuilder::parse_port(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
@@ -297,7 +325,7 @@ std::optional<ParseError> UrlBuilder::parse_port(std::string_view digits) {
   return std::nullopt;
 }
 
-// File state (https://url.spec.whatwg.org/#file-state), file slash state and file host state,
+// File state (URL Standard, #file-state), file slash state and file host state,
 // without a base URL. `pos` is just past "file:".
 std::optional<ParseError> UrlBuilder::parse_file(std::size_t pos) {
   // File state: the host is the empty host unless the file host state finds another.
@@ -340,7 +368,7 @@ std::optional<ParseError> UrlBuilder::parse_file(std::size_t pos) {
   return std::nullopt;
 }
 
-// Path start state (https://url.spec.whatwg.org/#path-start-state) after a host, then the rest.
+// Path start state (URL Standard, #path-start-state) after a host, then the rest.
 void UrlBuilder::parse_path_start(std::size_t pos) {
   url_.path_begin_ = out_.size();
   if (special_) {
@@ -353,42 +381,78 @@ void UrlBuilder::parse_path_start(std::size_t pos) {
   parse_query_and_fragment(pos);
 }
 
-// Path state (https://url.spec.whatwg.org/#path-state). Returns where the path ended: at the
+// Path state (URL Standard, #path-state). Returns where the path ended: at the
 // end of input, "?" or "#".
 std::size_t UrlBuilder::parse_path(std::size_t pos) {
+  const std::uint8_t delimiter = special_ ? kSpecialDelimiter : kNonSpecialDelimiter;
+  const char* const data = input_.data();
+  const std::size_t size = input_.size();
+  if (const std::optional<std::size_t> end = find_plain_path_end(pos)) {
+    // Nothing to encode, no dot segment, no "\": the path is the input as it is.
+    out_.push_back('/');
+    out_.append(data + pos, *end - pos);
+    path_size_ += static_cast<std::size_t>(std::count(data + pos, data + *end, '/')) + 1;
+    return *end;
+  }
   for (;;) {
-    const std::size_t end = find_segment_end(pos);
-    const std::string_view segment = input_.substr(pos, end - pos);
-    // Only "/" (and "\" for special URLs, which alone make it a segment end) continue the path.
-    const bool slash_follows = end < input_.size() && is_slash(input_[end]);
-    if (is_double_dot_segment(segment)) {
-      shorten_path();
+    // Write "/" and the segment, percent-encoded with the path percent-encode set, in one scan.
+    const std::size_t segment_begin = pos;
+    out_.push_back('/');
+    const std::size_t segment_out = out_.size();
+    std::size_t run = pos;
+    for (;;) {
+      pos = find_in_table(input_, pos, kInputTable, delimiter | kInPathSet);
+      if (pos == size || (input_class(data[pos]) & delimiter) != 0) break;
+      out_.append(data + run, pos - run);
+      append_percent_encoded_byte(out_, data[pos]);
+      run = ++pos;
+    }
+    out_.append(data + run, pos - run);
+    const std::string_view segment = input_.substr(segment_begin, pos - segment_begin);
+
+    // Only "/" (and "\" for special URLs, which alone make it a delimiter) continue the path.
+    const bool slash_follows = pos < size && is_slash(data[pos]);
+    const bool double_dot = is_double_dot_segment(segment);
+    if (double_dot || is_single_dot_segment(segment)) {
+      // Dot segments are not appended; take back the "/" and the segment.
+      out_.resize(segment_out - 1);
+      if (double_dot) shorten_path();
       // So that "/usr/.." gives "/" rather than no path.
       if (!slash_follows) {
         out_.push_back('/');
         ++path_size_;
       }
-    } else if (is_single_dot_segment(segment)) {
-      if (!slash_follows) {
-        out_.push_back('/');
-        ++path_size_;
-      }
     } else {
-      out_.push_back('/');
-      const std::size_t segment_begin = out_.size();
-      append_percent_encoded(out_, segment, kPathSet);
       // The Windows drive letter quirk: "C|" becomes "C:".
       if (scheme_kind_ == SchemeKind::File && path_size_ == 0 && is_windows_drive_letter(segment)) {
-        out_[segment_begin + 1] = ':';
+        out_[segment_out + 1] = ':';
       }
       ++path_size_;
     }
-    if (!slash_follows) return end;
-    pos = end + 1;
+    if (!slash_follows) return pos;
+    ++pos;
   }
 }
 
-// Shorten a URL's path (https://url.spec.whatwg.org/#shorten-a-urls-path).
+// Where the path starting at `pos` ends, if the path state would copy it unchanged: no byte to
+// percent-encode, no "\" in a special URL, no segment that might be a dot segment, and no
+// drive letter to fix (so never for file URLs).
+std::optional<std::size_t> UrlBuilder::find_plain_path_end(std::size_t pos) const noexcept {
+  if (scheme_kind_ == SchemeKind::File) return std::nullopt;
+  const std::uint8_t stop = (special_ ? kSpecialDelimiter : kNonSpecialDelimiter) | kInPathSet;
+  for (;;) {
+    // Every dot segment starts with "." or "%2e".
+    if (pos < input_.size() && (input_[pos] == '.' || is_percent_2e(input_.substr(pos, 3)))) {
+      return std::nullopt;
+    }
+    pos = find_in_table(input_, pos, kInputTable, stop);
+    if (pos == input_.size() || input_[pos] == '?' || input_[pos] == '#') return pos;
+    if (input_[pos] != '/') return std::nullopt;
+    ++pos;
+  }
+}
+
+// Shorten a URL's path (URL Standard, #shorten-a-urls-path).
 void UrlBuilder::shorten_path() {
   if (path_size_ == 0) return;
   // 3. A file URL keeps its drive letter.
@@ -401,7 +465,7 @@ void UrlBuilder::shorten_path() {
   --path_size_;
 }
 
-// Opaque path state (https://url.spec.whatwg.org/#cannot-be-a-base-url-path-state).
+// Opaque path state (URL Standard, #cannot-be-a-base-url-path-state).
 void UrlBuilder::parse_opaque_path(std::size_t pos) {
   url_.opaque_path_ = true;
   url_.path_begin_ = out_.size();
@@ -417,8 +481,8 @@ void UrlBuilder::parse_opaque_path(std::size_t pos) {
   parse_query_and_fragment(end);
 }
 
-// Query state (https://url.spec.whatwg.org/#query-state) and fragment state
-// (https://url.spec.whatwg.org/#fragment-state). `pos` is at "?", "#" or the end of input.
+// Query state (URL Standard, #query-state) and fragment state
+// (URL Standard, #fragment-state). `pos` is at "?", "#" or the end of input.
 void UrlBuilder::parse_query_and_fragment(std::size_t pos) {
   if (pos < input_.size() && input_[pos] == '?') {
     url_.query_begin_ = out_.size();

@@ -80,7 +80,7 @@ std::optional<std::string_view> Url::fragment() const noexcept {
 
 bool Url::is_special() const noexcept { return detail::is_special(scheme_kind_); }
 
-// The URL Standard's URL origin (https://url.spec.whatwg.org/#concept-url-origin).
+// The URL Standard's URL origin (URL Standard, #concept-url-origin).
 Origin Url::origin() const {
   switch (scheme_kind_) {
     case detail::SchemeKind::Http:
@@ -110,7 +110,7 @@ Origin Url::origin() const {
   return Origin();
 }
 
-// The getters of the URL API (https://url.spec.whatwg.org/#urlutils-members).
+// The getters of the URL API (URL Standard, #urlutils-members).
 
 std::string_view Url::host_with_port() const noexcept {
   if (!has_host_) return {};

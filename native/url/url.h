@@ -1,6 +1,6 @@
 #pragma once
 
-// A parser for absolute URLs after the WHATWG URL Standard (https://url.spec.whatwg.org/).
+// A parser for absolute URLs after the WHATWG URL Standard.
 //
 // Only the case without a base URL is supported: input without a scheme fails with
 // ParseError::RelativeUrlWithoutBase. Everything here is re-entrant and thread-safe.
@@ -23,7 +23,8 @@ class UrlBuilder;
 }  // namespace detail
 
 // A URL record. It keeps its serialization (href) plus the offsets of the components in it, so
-// copying costs one string copy and every component is a view into href().
+// copying costs one string copy and every component is a view into href(). The views live as
+// long as the Url: `url::parse(text)->hostname()` dangles after the full expression.
 class Url {
  public:
   // The URL record's components.

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 
+#include "url/internal/scan.h"
+
 namespace url::detail {
 namespace {
 
 // Length of the well-formed sequence at `i`, or 0 when it is ill-formed; then `*subpart` is the
 // number of bytes the Encoding Standard's UTF-8 decoder consumes before emitting U+FFFD.
-std::size_t sequence_length(std::string_view bytes, std::size_t i, std::size_t* subpart) noexcept {
+inline std::size_t sequence_length(std::string_view bytes, std::size_t i, std::size_t* subpart) noexcept {
   const auto lead = static_cast<unsigned char>(bytes[i]);
   std::size_t needed = 0;
   unsigned char lower = 0x80;
@@ -48,6 +50,11 @@ std::size_t sequence_length(std::string_view bytes, std::size_t i, std::size_t* 
 bool is_valid_utf8(std::string_view bytes) noexcept {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Runs of ASCII go eight bytes at a time.
+    if (i + 8 <= bytes.size() && (load8(bytes.data() + i) & kHighBits) == 0) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;

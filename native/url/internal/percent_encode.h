@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "url/internal/scan.h"
+
 namespace url::detail {
 
 // One bit per percent-encode set. All sets contain every non-ASCII byte, so encoding UTF-8
@@ -54,15 +56,14 @@ inline void append_percent_encoded_byte(std::string& out, char c) {
 
 // "UTF-8 percent-encode" `bytes` (valid UTF-8) using `set`, appending to `out`.
 inline void append_percent_encoded(std::string& out, std::string_view bytes, EncodeSet set) {
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  while (p != end) {
-    const char* run = p;
-    while (p != end && !in_encode_set(*p, set)) ++p;
-    out.append(run, static_cast<std::size_t>(p - run));
-    if (p == end) break;
-    append_percent_encoded_byte(out, *p);
-    ++p;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t run = pos;
+    pos = find_in_table(bytes, pos, kEncodeTable, set);
+    out.append(bytes.data() + run, pos - run);
+    if (pos == bytes.size()) break;
+    append_percent_encoded_byte(out, bytes[pos]);
+    ++pos;
   }
 }
 
