@@ -222,13 +222,18 @@ class SingleInstance(ProgramTestCase):
                                       stdout=log, stderr=subprocess.DEVNULL)
         self.addCleanup(processes.stop, monitor)
 
+        probe = (["monitor-ready"], "")
+
         def handoffs():
             with open(log_path, encoding="utf-8") as f:  # strict: everything on the bus is UTF-8
                 return parse_handoffs(f.read())
 
-        # The monitor is watching once it has seen a call of our own.
-        self.call_execute_callback("array:string:monitor-ready", "string:")
-        wait_until(lambda: handoffs(), 10, 0.05, "dbus-monitor to see a call")
+        def monitor_sees_a_probe():
+            # Nothing says when the monitor starts watching: call until it has seen one.
+            self.call_execute_callback("array:string:" + probe[0][0], "string:" + probe[1])
+            return probe in handoffs()
+
+        wait_until(monitor_sees_a_probe, 20, 0.2, "dbus-monitor to see a call")
 
         # A shell moves into a folder, removes it and becomes the program, whose working
         # directory is then gone.
@@ -243,9 +248,11 @@ class SingleInstance(ProgramTestCase):
         plain_home = self.another_home()
         self.assert_handed_over(self.start_copy(home=plain_home))
 
-        calls = wait_until(lambda: handoffs()[1:] if len(handoffs()) >= 3 else None, 10, 0.05,
-                           "both hand-offs on the bus")
-        self.assertEqual(calls, [
+        def ours():
+            calls = [call for call in handoffs() if call != probe]
+            return calls if len(calls) >= 2 else None
+
+        self.assertEqual(wait_until(ours, 10, 0.05, "both hand-offs on the bus"), [
             ([self.executable, "caf\ufffd", "", "\u043f\u0440\u0438\u0432\u0435\u0442", "\ufffd"], ""),
             ([self.executable], os.path.realpath(plain_home)),
         ])
