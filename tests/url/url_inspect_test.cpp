@@ -16,10 +16,10 @@ struct ToolRun {
 };
 
 // Runs url-inspect with `input` as its standard input.
-ToolRun run_url_inspect(const std::string& input) {
+ToolRun run_url_inspect(const std::string& input, const std::string& arguments = "") {
   const std::string input_path = testing::TempDir() + "url_inspect_input.txt";
   std::ofstream(input_path, std::ios::binary) << input;
-  const std::string command = std::string("'") + URL_INSPECT_BINARY + "' < '" + input_path + "'";
+  const std::string command = std::string("'") + URL_INSPECT_BINARY + "' " + arguments + " < '" + input_path + "'";
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -71,6 +71,22 @@ TEST(UrlInspect, AnswersEachLineInOrder) {
       R"("hash":"","origin":"https://gemlot.ru"})",
   };
   EXPECT_EQ(run.lines, expected);
+}
+
+TEST(UrlInspect, SiteAddsTheNavigationVerdict) {
+  const ToolRun run = run_url_inspect("\"https://gemlot.ru/lobby\"\n\"mailto:a@b.c\"\n\"data:,x\"\n\"nope\"\n",
+                                      "--site https://gemlot.ru");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_NE(run.lines[0].find(R"("origin":"https://gemlot.ru","verdict":"Site"})"), std::string::npos) << run.lines[0];
+  EXPECT_NE(run.lines[1].find(R"("verdict":"External"})"), std::string::npos) << run.lines[1];
+  EXPECT_NE(run.lines[2].find(R"("verdict":"Blocked"})"), std::string::npos) << run.lines[2];
+  EXPECT_EQ(run.lines[3], R"({"failure":"RelativeUrlWithoutBase"})");
+}
+
+TEST(UrlInspect, RefusesASiteThatDoesNotParse) {
+  const std::string command = std::string("'") + URL_INSPECT_BINARY + "' --site gemlot.ru < /dev/null 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), 0);
 }
 
 TEST(UrlInspect, RejectsUnknownArguments) {

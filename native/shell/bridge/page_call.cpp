@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/page_server.h"
+#include "assets/page_origin.h"
 
 namespace shell {
 namespace {

@@ -1,6 +1,6 @@
 #include "navigation/classify.h"
 
-#include "assets/page_server.h"
+#include "assets/page_origin.h"
 
 namespace qiro::navigation {
 namespace {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "navigation/classify.h"
 #include "url_inspect/json_line.h"
 #include "url/url.h"
 
@@ -25,14 +26,30 @@ nlohmann::ordered_json describe(const url::Url& url) {
   return fields;
 }
 
+std::string_view verdict_name(qiro::navigation::NavigationVerdict verdict) {
+  switch (verdict) {
+    case qiro::navigation::NavigationVerdict::Internal:
+      return "Internal";
+    case qiro::navigation::NavigationVerdict::Site:
+      return "Site";
+    case qiro::navigation::NavigationVerdict::External:
+      return "External";
+    case qiro::navigation::NavigationVerdict::Blocked:
+      return "Blocked";
+  }
+  return "";
+}
+
 }  // namespace
 
-nlohmann::ordered_json inspect(std::string_view line, const Options& /*options*/) {
+nlohmann::ordered_json inspect(std::string_view line, const Options& options) {
   const std::optional<std::string> input = read_json_string(line);
   if (!input) return {{"error", "expected a JSON string"}};
   const url::ParseResult parsed = url::parse(*input);
   if (!parsed) return {{"failure", url::name(parsed.error())}};
-  return describe(*parsed);
+  auto fields = describe(*parsed);
+  if (options.site) fields["verdict"] = verdict_name(qiro::navigation::classify(*parsed, *options.site));
+  return fields;
 }
 
 }  // namespace url_inspect

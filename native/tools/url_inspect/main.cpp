@@ -14,8 +14,9 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: url-inspect < lines\n"
-    "Reads one JSON string per line and writes one JSON object per line.\n";
+    "usage: url-inspect [--site URL] < lines\n"
+    "Reads one JSON string per line and writes one JSON object per line.\n"
+    "With --site, each object also has the navigation verdict the URL gets while URL is the site.\n";
 
 std::optional<url_inspect::Options> parse_arguments(int argc, char** argv) {
   url_inspect::Options options;
@@ -24,6 +25,15 @@ std::optional<url_inspect::Options> parse_arguments(int argc, char** argv) {
     if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       std::exit(0);
+    }
+    if (argument == "--site" && i + 1 < argc) {
+      auto site = url::parse(argv[++i]);
+      if (!site) {
+        std::cerr << "url-inspect: --site: " << url::name(site.error()) << '\n';
+        return std::nullopt;
+      }
+      options.site = std::move(site).value();
+      continue;
     }
     std::cerr << "url-inspect: unknown argument: " << argument << '\n' << kUsage;
     return std::nullopt;

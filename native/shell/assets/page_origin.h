@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+
+// The origin the shell serves its packaged pages under: scheme "qiro", host "localhost".
+// Navigation policies compare against these values.
+inline constexpr std::string_view kPageScheme = "qiro";
+inline constexpr std::string_view kPageHost = "localhost";
+inline constexpr std::string_view kPageOrigin = "qiro://localhost/";
+// The host name the packaged pages would have over http(s). The shell serves nothing there,
+// but a navigation to it is still one to a packaged page, never to the web.
+inline constexpr std::string_view kPageHttpHost = "qiro.localhost";
+
+}  // namespace shell
