@@ -12,7 +12,7 @@ namespace qiro {
 
 void run() { run_with(app_context()); }
 
-void run_with(const shell::AppContext& context) {
+void run_with(const shell::AppContext& context, std::function<void(const shell::AppHandle&)> after_setup) {
   shell::AppBuilder builder;
   // Facilities, in the order they are set up.
   // Another start only brings the window forward; what it was started with does not matter.
@@ -22,7 +22,11 @@ void run_with(const shell::AppContext& context) {
   builder.register_facility(std::make_unique<shell::Opener>());
 
   builder.command_handler(handle_page_command);
-  builder.setup(create_main_window);
+  builder.setup([after_setup = std::move(after_setup)](const shell::AppHandle& app) {
+    shell::Status status = create_main_window(app);
+    if (status.ok() && after_setup) after_setup(app);
+    return status;
+  });
 
   auto app = std::move(builder).build(context);
   if (!app.ok()) shell::fatal("error while running the application: " + app.message());

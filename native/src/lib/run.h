@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "app/app.h"
 #include "app/context.h"
 
 namespace qiro {
@@ -8,7 +11,9 @@ namespace qiro {
 // process ends from inside the loop (0 when the window is closed, 101 on a fatal stop).
 [[noreturn]] void run();
 
-// `run` with another context: the same program built from other tables.
-[[noreturn]] void run_with(const shell::AppContext& context);
+// `run` with another context: the same program built from other tables. `after_setup`, when
+// given, runs right after the main window has been built (test variants use it).
+[[noreturn]] void run_with(const shell::AppContext& context,
+                           std::function<void(const shell::AppHandle&)> after_setup = {});
 
 }  // namespace qiro

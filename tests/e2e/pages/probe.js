@@ -17,6 +17,16 @@ const calls = [
   ["check_site_with_args", "check_site", { force: true }],
 ];
 
+async function microphone() {
+  try {
+    const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
+    stream.getTracks().forEach((track) => track.stop());
+    return "granted";
+  } catch (error) {
+    return error.name;
+  }
+}
+
 async function run() {
   const results = {};
   for (const [name, cmd, args] of calls) {
@@ -26,6 +36,7 @@ async function run() {
       results[name] = { ok: false, reason: String(reason) };
     }
   }
+  results.microphone = await microphone();
   document.title = "done " + JSON.stringify(results);
 }
 

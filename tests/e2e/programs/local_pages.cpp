@@ -1,7 +1,9 @@
-// The program with the test's own packaged pages in place of the splash page.
+// The program with the test's own packaged pages in place of the splash page, and stand-in
+// capture devices.
 
 #include "lib/app_context.h"
 #include "lib/run.h"
+#include "mock_capture.h"
 
 namespace qiro::e2e {
 const shell::AssetTable& test_pages();
@@ -9,5 +11,5 @@ const shell::AssetTable& test_pages();
 
 int main() {
   static const shell::AppContext context{qiro::app_context().config, &qiro::e2e::test_pages(), qiro::app_context().access};
-  qiro::run_with(context);
+  qiro::run_with(context, qiro::e2e::enable_mock_capture);
 }
