@@ -1,0 +1,141 @@
+#include "facilities/window_state/state_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+namespace shell::window_state {
+namespace {
+
+std::string describe(std::string_view what, const std::filesystem::path& path, int error) {
+  return std::string(what) + " " + path.string() + ": " + std::generic_category().message(error);
+}
+
+// Closes the descriptor on every path out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now, so that a failing close (a deferred write error on some file systems) is seen.
+  int close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+Status make_directories(const std::filesystem::path& directory) {
+  std::filesystem::path partial;
+  for (const auto& part : directory) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0777) == 0) continue;
+    const int error = errno;
+    struct stat info {};
+    if (error == EEXIST && ::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    return Error{describe("couldn't create", partial, error == EEXIST ? ENOTDIR : error)};
+  }
+  return {};
+}
+
+Status write_all(int fd, std::string_view contents, const std::filesystem::path& path) {
+  while (!contents.empty()) {
+    const ssize_t written = ::write(fd, contents.data(), contents.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Error{describe("couldn't write", path, errno)};
+    }
+    contents.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+// A fresh file beside the target, created exclusively so two savers never share one.
+Result<std::filesystem::path> create_temporary(const std::filesystem::path& target, int& fd_out) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path candidate = target;
+    candidate += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fd_out = fd;
+      return candidate;
+    }
+    if (errno != EEXIST) return Error{describe("couldn't create", candidate, errno)};
+  }
+  return Error{describe("couldn't create a temporary file for", target, EEXIST)};
+}
+
+Status write_temporary(int fd, const std::filesystem::path& temporary, const std::filesystem::path& target,
+                       std::string_view contents) {
+  // The old file's permission bits carry over, as they would with an overwrite in place.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+    return Error{describe("couldn't set the mode of", temporary, errno)};
+  if (Status written = write_all(fd, contents, temporary); !written.ok()) return written;
+  // On disk before the rename, or a crash could leave the new name on empty content.
+  if (::fsync(fd) != 0) return Error{describe("couldn't flush", temporary, errno)};
+  return {};
+}
+
+void sync_directory(const std::filesystem::path& directory) {
+  const FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) (void)::fsync(fd.get());  // the file is whole either way; this only makes the rename last
+}
+
+}  // namespace
+
+std::optional<std::string> read_small_file(const std::filesystem::path& file, std::size_t limit) {
+  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  std::string contents;
+  std::array<char, 8192> buffer;
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (got == 0) return contents;
+    if (contents.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
+    contents.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+}
+
+Status replace_file(const std::filesystem::path& directory, std::string_view name, std::string_view contents) {
+  if (Status made = make_directories(directory); !made.ok()) return made;
+  const std::filesystem::path target = directory / name;
+
+  int raw_fd = -1;
+  auto temporary = create_temporary(target, raw_fd);
+  if (!temporary.ok()) return Error{temporary.message()};
+  FileDescriptor fd(raw_fd);
+
+  Status status = write_temporary(fd.get(), temporary.value(), target, contents);
+  const int closed = fd.close();
+  const int close_error = errno;
+  if (closed != 0 && status.ok()) status = Error{describe("couldn't write", temporary.value(), close_error)};
+  if (status.ok() && ::rename(temporary.value().c_str(), target.c_str()) != 0)
+    status = Error{describe("couldn't replace", target, errno)};
+  if (!status.ok()) {
+    ::unlink(temporary.value().c_str());
+    return status;
+  }
+  sync_directory(directory);
+  return {};
+}
+
+}  // namespace shell::window_state

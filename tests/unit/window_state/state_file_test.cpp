@@ -1,0 +1,141 @@
+// Writing the state file: the old file survives every failure whole.
+
+#include "facilities/window_state/state_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::window_state::read_small_file;
+using shell::window_state::replace_file;
+
+const std::string kOld = "{\n  \"main\": {\n    \"width\": 1280\n  }\n}";  // whatever the last run wrote
+const std::string kNew(600, 'n');
+
+class StateFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "window-state-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    old_umask_ = umask(022);
+  }
+  void TearDown() override {
+    umask(old_umask_);
+    fs::remove_all(root_);
+  }
+
+  static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static unsigned mode(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  }
+  static std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path root_;
+  mode_t old_umask_ = 0;
+};
+
+TEST_F(StateFile, CreatesTheFolderChainAndTheFileWithTheUmaskApplied) {
+  const fs::path folder = root_ / "config" / "com.example.app";
+  const auto status = replace_file(folder, ".window-state.json", kNew);
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(contents(folder / ".window-state.json"), kNew);
+  EXPECT_EQ(mode(folder / ".window-state.json"), 0644u);
+  EXPECT_EQ(mode(root_ / "config"), 0755u);
+  EXPECT_EQ(mode(folder), 0755u);
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{".window-state.json"});
+}
+
+TEST_F(StateFile, ReplacesTheWholeOldFileAndKeepsItsPermissions) {
+  write(root_ / ".window-state.json", std::string(5000, 'o'));  // longer than the new text
+  chmod((root_ / ".window-state.json").c_str(), 0600);
+  const auto status = replace_file(root_, ".window-state.json", kNew);
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(contents(root_ / ".window-state.json"), kNew);
+  EXPECT_EQ(mode(root_ / ".window-state.json"), 0600u);
+  EXPECT_EQ(names_in(root_), std::vector<std::string>{".window-state.json"});
+}
+
+// A file-size limit makes writes fail part-way, for root as for anyone, like a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(StateFile, LeavesTheOldFileWholeWhenTheWriteFailsPartWay) {
+  write(root_ / ".window-state.json", kOld);
+  shell::Status status;
+  {
+    const FileSizeLimit limit(100);  // room for the old file, not for the new text
+    status = replace_file(root_, ".window-state.json", kNew);
+  }
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("File too large"), std::string::npos) << status.message();
+  EXPECT_EQ(contents(root_ / ".window-state.json"), kOld);
+  EXPECT_EQ(names_in(root_), std::vector<std::string>{".window-state.json"});  // no half-written leftovers
+}
+
+TEST_F(StateFile, FailsWhenTheFolderCannotBeMade) {
+  write(root_ / "config", "a file where the folder should be");
+  const auto status = replace_file(root_ / "config" / "com.example.app", ".window-state.json", kNew);
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.message().find((root_ / "config").string()), std::string::npos) << status.message();
+  EXPECT_EQ(contents(root_ / "config"), "a file where the folder should be");
+}
+
+TEST_F(StateFile, FailsWhenTheNameIsTakenByAFolder) {
+  fs::create_directory(root_ / ".window-state.json");
+  fs::create_directory(root_ / ".window-state.json" / "inside");
+  EXPECT_FALSE(replace_file(root_, ".window-state.json", kNew).ok());
+  EXPECT_TRUE(fs::is_directory(root_ / ".window-state.json" / "inside"));
+  EXPECT_EQ(names_in(root_), std::vector<std::string>{".window-state.json"});
+}
+
+TEST_F(StateFile, ReadsAFileWholeUpToItsLimit) {
+  const std::string text(20000, 'x');  // more than one read buffer
+  write(root_ / "state", text);
+  EXPECT_EQ(read_small_file(root_ / "state"), text);
+  EXPECT_EQ(read_small_file(root_ / "state", 20000), text);
+  EXPECT_EQ(read_small_file(root_ / "state", 19999), std::nullopt);
+  EXPECT_EQ(read_small_file(root_ / "absent"), std::nullopt);
+  EXPECT_EQ(read_small_file(root_), std::nullopt);  // a folder
+}
+
+}  // namespace
