@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+
+#include "core/result.h"
+#include "facilities/window_state/aspects.h"
+#include "facilities/window_state/record.h"
+#include "facilities/window_state/window_control.h"
+
+namespace shell::window_state {
+
+// Whether a corner of the record's rectangle (x, y, width, height) lies on one of the
+// monitors. The corners are computed in 32-bit signed arithmetic, as a window system would.
+bool has_corner_on_monitor(const WindowRecord& record, std::span<const MonitorArea> monitors);
+
+// Puts the window in the record's state for the aspects: decorations, position (only when the
+// record's rectangle touches a connected monitor; the place before maximizing when it was
+// maximized), size, maximized, full-screen, visibility. Stops at the first failure.
+Status apply_record(const WindowRecord& record, WindowControl& window, const MonitorLayout& layout,
+                    WindowAspects aspects);
+
+// A default record with the window's present state filled in for the aspects.
+Result<WindowRecord> read_window_state(const WindowControl& window, WindowAspects aspects);
+
+// Brings `record` up to date from the live window for the aspects. Size and position are
+// left alone while the window is maximized or minimized, so they keep its normal geometry;
+// a size with a zero side is not taken. The first failing query ends the refresh, and what
+// was set before it stays.
+Status refresh_record(WindowRecord& record, const WindowControl& window, WindowAspects aspects);
+
+}  // namespace shell::window_state

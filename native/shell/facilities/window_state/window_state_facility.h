@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/facility.h"
+#include "core/result.h"
+#include "facilities/window_state/aspects.h"
+#include "facilities/window_state/record_cache.h"
+
+namespace shell::window_state {
+
+// Remembers each window's geometry between runs in one JSON file in the user's configuration
+// folder for the application: read while the application is built, applied to each window
+// as it is created, kept current as the windows move, written when the application exits.
+class WindowStateFacility final : public Facility {
+ public:
+  static constexpr std::string_view kDefaultFileName = ".window-state.json";
+
+  explicit WindowStateFacility(WindowAspects aspects, std::string file_name = std::string(kDefaultFileName));
+
+  std::string_view name() const override { return "window-state"; }
+  Status setup(const AppHandle& app) override;
+  void window_created(const AppHandle& app, const WindowHandle& window) override;
+  void exiting(const AppHandle& app) override;
+
+  // What a page could ask of the facility. Callable from any thread: the work runs on the
+  // main loop, which a caller on another thread waits for. `aspect_bits` with a bit outside
+  // WindowAspects::kValidBits is refused.
+  Status save_window_state(const AppHandle& app, std::uint32_t aspect_bits);
+  Status restore_state(const AppHandle& app, std::string_view label, std::uint32_t aspect_bits);
+  const std::string& filename() const { return file_name_; }
+
+ private:
+  Status save(const AppHandle& app, WindowAspects aspects);
+  std::optional<std::filesystem::path> directory(const AppHandle& app) const;
+
+  WindowAspects aspects_;
+  std::string file_name_;
+  std::shared_ptr<RecordCache> cache_;  // shared with the windows' event handlers
+};
+
+}  // namespace shell::window_state

@@ -1,0 +1,140 @@
+// The facility from the application's side: its file between runs and its commands' answers.
+
+#include "facilities/window_state/window_state_facility.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/app.h"
+#include "app/app_state.h"
+#include "core/main_thread.h"
+#include "facilities/window_state/record_json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::window_state::Aspect;
+using shell::window_state::RecordMap;
+using shell::window_state::WindowAspects;
+using shell::window_state::WindowRecord;
+using shell::window_state::WindowStateFacility;
+
+const WindowAspects kProgramAspects = WindowAspects::all().without(Aspect::Visible);
+
+// An application with no windows, whose configuration folder is a fresh XDG_CONFIG_HOME.
+class Facility : public testing::Test {
+ protected:
+  void SetUp() override {
+    shell::bind_main_thread();
+    std::string pattern = (fs::temp_directory_path() / "window-state-facility-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    config_.identity.identifier = "com.example.app";
+    auto state = std::make_shared<shell::detail::AppState>();
+    state->context.config = &config_;
+    app_ = std::make_unique<shell::AppHandle>(state);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(root_);
+  }
+
+  fs::path file() const { return root_ / "com.example.app" / ".window-state.json"; }
+  void write_file(const std::string& text) const {
+    fs::create_directories(file().parent_path());
+    std::ofstream(file(), std::ios::binary) << text;
+  }
+  std::string read_file() const {
+    std::ifstream in(file(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path root_;
+  shell::AppConfig config_;
+  std::unique_ptr<shell::AppHandle> app_;
+};
+
+TEST_F(Facility, WritesBackTheRecordsOfWindowsThatDidNotOpen) {
+  const RecordMap earlier{{"main", WindowRecord{1100, 700, 100, 150, 40, 60, true, true, true, false}},
+                          {"tools", WindowRecord{300, 200, -5, 7, 0, 0, false, false, false, true}}};
+  write_file(shell::window_state::write_records(earlier));
+  WindowStateFacility facility(kProgramAspects);
+  ASSERT_TRUE(facility.setup(*app_).ok());
+  facility.exiting(*app_);
+  EXPECT_EQ(read_file(), shell::window_state::write_records(earlier));
+}
+
+TEST_F(Facility, ReplacesAFileItCannotReadAtExit) {
+  write_file(R"({"main": {"width": -1}})");
+  WindowStateFacility facility(kProgramAspects);
+  ASSERT_TRUE(facility.setup(*app_).ok());
+  facility.exiting(*app_);
+  EXPECT_EQ(read_file(), "{}");
+}
+
+TEST_F(Facility, CreatesTheFolderAndTheFileOnTheFirstRun) {
+  WindowStateFacility facility(kProgramAspects);
+  ASSERT_TRUE(facility.setup(*app_).ok());
+  EXPECT_FALSE(fs::exists(file()));  // loading never writes
+  const auto saved = facility.save_window_state(*app_, kProgramAspects.bits());
+  ASSERT_TRUE(saved.ok()) << saved.message();
+  EXPECT_EQ(read_file(), "{}");
+}
+
+TEST_F(Facility, UsesTheFileNameItWasGiven) {
+  WindowStateFacility facility(kProgramAspects, "other.json");
+  EXPECT_EQ(facility.filename(), "other.json");
+  EXPECT_EQ(WindowStateFacility(kProgramAspects).filename(), ".window-state.json");
+  ASSERT_TRUE(facility.setup(*app_).ok());
+  ASSERT_TRUE(facility.save_window_state(*app_, 0x01).ok());
+  EXPECT_TRUE(fs::exists(root_ / "com.example.app" / "other.json"));
+}
+
+TEST_F(Facility, RefusesAspectsWithUnknownBits) {
+  WindowStateFacility facility(kProgramAspects);
+  ASSERT_TRUE(facility.setup(*app_).ok());
+  EXPECT_EQ(facility.save_window_state(*app_, 0x40).message(), "Invalid state flags bits: 64");
+  EXPECT_EQ(facility.save_window_state(*app_, 0xFFFFFFFF).message(), "Invalid state flags bits: 4294967295");
+  EXPECT_EQ(facility.restore_state(*app_, "main", 0x7F).message(), "Invalid state flags bits: 127");
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_TRUE(facility.save_window_state(*app_, 0x3F).ok());
+  EXPECT_TRUE(facility.save_window_state(*app_, 0).ok());
+}
+
+TEST_F(Facility, RestoringNamesTheWindowItCannotFind) {
+  WindowStateFacility facility(kProgramAspects);
+  ASSERT_TRUE(facility.setup(*app_).ok());
+  EXPECT_EQ(facility.restore_state(*app_, "settings", 0x37).message(), "Couldn't find window with label: settings");
+}
+
+TEST_F(Facility, AnswersACallerOnAnotherThreadFromTheMainLoop) {
+  WindowStateFacility facility(kProgramAspects);
+  ASSERT_TRUE(facility.setup(*app_).ok());
+  std::string answer;
+  std::atomic<bool> done{false};
+  std::thread caller([&] {
+    answer = facility.restore_state(*app_, "settings", 0x37).message();
+    done = true;
+  });
+  const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+  while (!done && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, FALSE), g_usleep(100);
+  if (!done) {
+    caller.detach();  // still waiting; the process ends with the failed test
+    FAIL() << "the call was not answered within 10 s";
+  }
+  caller.join();
+  EXPECT_EQ(answer, "Couldn't find window with label: settings");
+}
+
+}  // namespace

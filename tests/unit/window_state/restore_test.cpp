@@ -1,0 +1,207 @@
+// What a new window is given from its saved record, and what is recorded when there is none.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "facilities/window_state/record_cache.h"
+#include "facilities/window_state/record_sync.h"
+#include "fake_window.h"
+
+namespace {
+
+using shell::window_state::Aspect;
+using shell::window_state::has_corner_on_monitor;
+using shell::window_state::RecordCache;
+using shell::window_state::RecordMap;
+using shell::window_state::WindowAspects;
+using shell::window_state::WindowRecord;
+using window_state_test::FakeMonitors;
+using window_state_test::FakeWindow;
+using window_state_test::kFullHd;
+using window_state_test::MonitorArea;
+using Operations = std::vector<std::string>;
+
+const WindowAspects kProgramAspects = WindowAspects::all().without(Aspect::Visible);
+
+struct CornerCase {
+  const char* name;
+  WindowRecord record;
+  std::vector<MonitorArea> monitors;
+  bool on_monitor;
+};
+
+std::ostream& operator<<(std::ostream& out, const CornerCase& c) { return out << c.name; }
+
+WindowRecord rectangle(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
+  WindowRecord record;
+  record.x = x;
+  record.y = y;
+  record.width = width;
+  record.height = height;
+  return record;
+}
+
+const MonitorArea kLeftOfPrimary{{-1280, 0}, {1280, 1024}};
+
+class CornerOnMonitor : public testing::TestWithParam<CornerCase> {};
+
+TEST_P(CornerOnMonitor, DecidesWhetherThePlaceCanBeUsed) {
+  EXPECT_EQ(has_corner_on_monitor(GetParam().record, GetParam().monitors), GetParam().on_monitor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, CornerOnMonitor,
+    testing::Values(
+        CornerCase{"inside", rectangle(100, 100, 800, 600), {kFullHd}, true},
+        CornerCase{"only_top_left_on_it", rectangle(1900, 1000, 800, 600), {kFullHd}, true},
+        CornerCase{"only_top_right_on_it", rectangle(-700, 500, 800, 600), {kFullHd}, true},
+        CornerCase{"only_bottom_left_on_it", rectangle(1800, -500, 800, 600), {kFullHd}, true},
+        CornerCase{"only_bottom_right_on_it", rectangle(-700, -500, 800, 600), {kFullHd}, true},
+        // The far edges belong to the next monitor over, not to this one.
+        CornerCase{"touching_the_right_edge", rectangle(1920, 0, 800, 600), {kFullHd}, false},
+        CornerCase{"ending_on_the_left_edge", rectangle(-800, 0, 800, 600), {kFullHd}, true},
+        CornerCase{"far_away", rectangle(5000, 5000, 800, 600), {kFullHd}, false},
+        CornerCase{"covering_the_monitor_with_no_corner_on_it", rectangle(-10, -10, 2000, 1200), {kFullHd}, false},
+        CornerCase{"on_a_monitor_left_of_the_primary", rectangle(-1000, 200, 800, 600), {kFullHd, kLeftOfPrimary},
+                   true},
+        CornerCase{"its_monitor_unplugged", rectangle(-1000, 200, 800, 600), {kFullHd}, false},
+        CornerCase{"no_monitors", rectangle(100, 100, 800, 600), {}, false},
+        // x + width wraps in 32 bits, as the window system's coordinates do.
+        CornerCase{"right_edge_wrapping_round", rectangle(2147483600, 100, 100, 100),
+                   {MonitorArea{{-2147483647 - 1, 0}, {1000, 1000}}}, true}),
+    [](const testing::TestParamInfo<CornerCase>& info) { return std::string(info.param.name); });
+
+WindowRecord saved_record() {
+  WindowRecord record;
+  record.width = 1100;
+  record.height = 700;
+  record.x = 100;
+  record.y = 150;
+  record.prev_x = 40;
+  record.prev_y = 60;
+  record.decorated = false;
+  return record;
+}
+
+TEST(Restore, PlacesSizesAndDressesAWindowWhoseRecordIsOnAMonitor) {
+  RecordCache cache({{"main", saved_record()}});
+  FakeWindow window;
+  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
+  EXPECT_EQ(window.operations, (Operations{"set_decorated(false)", "set_outer_position(100,150)",
+                                           "set_inner_size(1100,700)", "set_fullscreen(false)"}));
+  EXPECT_EQ(cache.record("main"), saved_record());
+}
+
+TEST(Restore, LeavesThePlaceToTheWindowSystemWhenTheRecordIsOnNoMonitor) {
+  WindowRecord record = saved_record();
+  record.x = 5000;
+  record.y = 5000;
+  RecordCache cache({{"main", record}});
+  FakeWindow window;
+  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
+  EXPECT_EQ(window.operations,
+            (Operations{"set_decorated(false)", "set_inner_size(1100,700)", "set_fullscreen(false)"}));
+}
+
+TEST(Restore, PutsAMaximizedWindowAtItsPlaceFromBeforeThenMaximizesIt) {
+  WindowRecord record = saved_record();
+  record.maximized = true;
+  record.x = 0;  // where maximizing took it; the corner test still uses this rectangle
+  record.y = 0;
+  record.prev_x = 100;
+  record.prev_y = 150;
+  RecordCache cache({{"main", record}});
+  FakeWindow window;
+  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
+  EXPECT_EQ(window.operations, (Operations{"set_decorated(false)", "set_outer_position(100,150)",
+                                           "set_inner_size(1100,700)", "maximize", "set_fullscreen(false)"}));
+}
+
+TEST(Restore, ShowsTheWindowOnlyWhenVisibilityIsAnAspect) {
+  WindowRecord record = saved_record();
+  record.visible = true;
+  record.fullscreen = true;
+  {
+    RecordCache cache({{"main", record}});
+    FakeWindow window;
+    ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), WindowAspects::all()).ok());
+    EXPECT_EQ(window.operations.back(), "show_and_focus");
+  }
+  RecordCache cache({{"main", record}});
+  FakeWindow window;
+  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
+  EXPECT_EQ(window.operations.back(), "set_fullscreen(true)");
+}
+
+TEST(Restore, AppliesOnlyTheAspectsAskedFor) {
+  RecordCache cache({{"main", saved_record()}});
+  FakeWindow window;
+  const auto size_only = WindowAspects::none().with(Aspect::Size);
+  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), size_only).ok());
+  EXPECT_EQ(window.operations, (Operations{"set_inner_size(1100,700)"}));
+}
+
+TEST(Restore, StopsAtTheFirstFailure) {
+  for (const std::string failing : {"set_outer_position", "set_decorated"}) {
+    RecordCache cache({{"main", saved_record()}});
+    FakeWindow window;
+    window.failing = failing;
+    EXPECT_FALSE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok()) << failing;
+    EXPECT_EQ(window.operations.size(), failing == "set_decorated" ? 0u : 1u) << failing;
+  }
+  RecordCache cache({{"main", saved_record()}});
+  FakeWindow window;
+  FakeMonitors monitors({kFullHd});
+  monitors.failing = true;
+  EXPECT_FALSE(cache.restore("main", window, monitors, kProgramAspects).ok());
+  EXPECT_EQ(window.operations, (Operations{"set_decorated(false)"}));
+}
+
+TEST(Restore, RecordsTheWindowAsItIsWhenNothingIsSaved) {
+  // No record, and a record still at its defaults, both mean "nothing saved".
+  for (const bool default_record_present : {false, true}) {
+    RecordCache cache(default_record_present ? RecordMap{{"main", WindowRecord{}}} : RecordMap{});
+    FakeWindow window;
+    window.size = {1280, 800};
+    window.position = {320, 140};
+    window.decorated = false;
+    window.fullscreen = true;
+    window.visible = false;  // not yet shown; visibility is not an aspect here
+    ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
+    EXPECT_TRUE(window.operations.empty());
+    EXPECT_EQ(cache.record("main"), (WindowRecord{1280, 800, 320, 140, 0, 0, false, true, false, true}))
+        << default_record_present;
+  }
+}
+
+TEST(Restore, StoresNothingWhenTheWindowCannotBeRead) {
+  RecordCache cache;
+  FakeWindow window;
+  window.failing = "is_decorated";
+  EXPECT_FALSE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
+  EXPECT_EQ(cache.record("main"), std::nullopt);
+  cache.ensure_record("main");
+  EXPECT_EQ(cache.record("main"), WindowRecord{});
+}
+
+TEST(Restore, ShowsAWindowWithNoSavedStateWhenVisibilityIsAnAspect) {
+  RecordCache cache;
+  FakeWindow window;
+  window.visible = true;
+  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), WindowAspects::all()).ok());
+  EXPECT_EQ(window.operations, (Operations{"show_and_focus"}));
+  EXPECT_TRUE(cache.record("main")->visible);
+}
+
+TEST(Restore, KeepsTheRecordsOfOtherWindows) {
+  RecordCache cache({{"tools", saved_record()}});
+  FakeWindow window;
+  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
+  cache.ensure_record("main");
+  EXPECT_EQ(cache.record("tools"), saved_record());
+  EXPECT_TRUE(window.operations.empty());
+}
+
+}  // namespace
