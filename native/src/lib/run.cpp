@@ -4,6 +4,7 @@
 #include "core/fatal.h"
 #include "facilities/opener/opener.h"
 #include "facilities/single_instance/single_instance.h"
+#include "facilities/window_state/window_state_facility.h"
 #include "lib/app_context.h"
 #include "lib/main_window.h"
 #include "lib/page_commands.h"
@@ -18,6 +19,9 @@ void run_with(const shell::AppContext& context, std::function<void(const shell::
   // Another start only brings the window forward; what it was started with does not matter.
   builder.register_facility(std::make_unique<shell::SingleInstance>(
       [](const shell::AppHandle& app, std::vector<std::string>, std::string) { focus_main_window(app); }));
+  // The window comes back where and how it was left; whether it was shown is not remembered.
+  builder.register_facility(std::make_unique<shell::window_state::WindowStateFacility>(
+      shell::window_state::WindowAspects::all().without(shell::window_state::Aspect::Visible)));
   // Links leave the window only through the navigation and new-window hooks, which use it.
   builder.register_facility(std::make_unique<shell::Opener>());
 
