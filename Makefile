@@ -1,5 +1,8 @@
-# make run   – install what is missing, build, start the program
-# make test  – install what is missing, build the test variant, run the whole suite
+# make run      – install what is missing, build, start the program
+# make test     – install what is missing, build the test variant, run the whole suite
+# make package  – the Debian package, build/package/package/qiro-desktop_<version>_<arch>.deb
+# make demo     – the program and a small demo site together, all on loopback
+# make bench    – the benchmarks, side by side with what a user would pick instead
 #
 # The test variant has the site address on loopback, where the suite's own server stands in
 # for the site.
@@ -8,8 +11,11 @@ JOBS          ?= $(shell nproc)
 RUN_BUILD     ?= build/run
 TEST_BUILD    ?= build/test
 TEST_SITE_URL ?= http://127.0.0.1:47811
+PACKAGE_BUILD ?= build/package
+DEMO_BUILD    ?= build/demo
+DEMO_SITE_URL ?= http://127.0.0.1:47900
 
-.PHONY: run test deps build-run build-test clean
+.PHONY: run test package demo bench deps build-run build-test clean
 
 deps:
 	@./scripts/install-deps
@@ -28,6 +34,21 @@ build-test: deps
 
 test: build-test
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+	-lintian $(PACKAGE_BUILD)/package/*.deb
+
+demo: deps
+	cmake -S . -B $(DEMO_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	      -DQIRO_SITE_URL=$(DEMO_SITE_URL)
+	cmake --build $(DEMO_BUILD) -j $(JOBS) --target qiro_desktop
+	python3 demo/run_demo.py $(DEMO_BUILD)/native/qiro_desktop $(DEMO_SITE_URL)
+
+bench: build-test
+	python3 bench/run_all.py $(TEST_BUILD)
 
 clean:
 	rm -rf build

@@ -136,10 +136,17 @@ AppBuilder& AppBuilder::setup(SetupStep step) {
 
 Result<App> AppBuilder::build(const AppContext& context) && {
   silence_library_logs();
+  // Before GTK starts: the program name becomes the windows' WM_CLASS and the Wayland app id,
+  // which docks match against the desktop entry of the same name to group the windows under
+  // the application's launcher and icon.
+  const std::string identifier(context.config->identity.identifier);
+  g_set_prgname(identifier.c_str());
+  g_set_application_name(std::string(context.config->identity.product_name).c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = std::getenv("DISPLAY");
     fatal(std::string("Failed to initialize GTK: cannot open display ") + (display ? display : "(DISPLAY is not set)"));
   }
+  gdk_set_program_class(identifier.c_str());  // by default a capitalised copy of the name
   bind_main_thread();
 
   auto state = std::make_shared<AppState>();

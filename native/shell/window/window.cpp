@@ -25,8 +25,14 @@ guint32 current_event_time(GtkWindow* window) {
   return GDK_CURRENT_TIME;
 }
 
+// Carries `operation` out on the main thread if the window still exists by then: at once when
+// asked there, otherwise queued behind the requests sent before it.
 template <typename F>
 void request(const std::shared_ptr<detail::WindowState>& state, F&& operation) {
+  if (on_main_thread()) {
+    if (state->window) operation(*state);
+    return;
+  }
   post_to_main([state, operation = std::forward<F>(operation)]() mutable {
     if (state->window) operation(*state);
   });
@@ -67,10 +73,6 @@ void WindowHandle::navigate(std::string url) const {
 }
 
 void WindowHandle::run_on_web_view(std::function<void(WebKitWebView*)> operation) const {
-  if (on_main_thread()) {
-    if (state_->web_view) operation(state_->web_view);
-    return;
-  }
   request(state_, [operation = std::move(operation)](detail::WindowState& w) { operation(w.web_view); });
 }
 

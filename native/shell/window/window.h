@@ -24,16 +24,16 @@ class WindowHandle {
   const std::string& label() const;
   const WindowEntry& entry() const;
 
-  // Requests: callable from any thread, carried out on the main loop in the order sent, and
-  // dropped without a word once the window is gone.
+  // Requests: callable from any thread. On the main thread they are carried out at once; from
+  // any other they are queued to the main loop and carried out there in the order sent. Once
+  // the window is gone they are dropped without a word.
   void set_title(std::string title) const;
   void unminimize() const;
   void show() const;
   void set_focus() const;
   void navigate(std::string url) const;
 
-  // Runs `operation` on the window's web view on the main thread: at once when called there,
-  // posted otherwise; dropped when the window has gone by then.
+  // Runs `operation` on the window's web view on the main thread, the way requests are.
   void run_on_web_view(std::function<void(WebKitWebView*)> operation) const;
 
   // Main thread only. Null once the window has been destroyed.

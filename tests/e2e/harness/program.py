@@ -25,6 +25,9 @@ class Program:
             "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(home, ".cache"),
             "XDG_RUNTIME_DIR": os.path.join(home, "run"),
+            # The test session has no accessibility bus; without this GTK and WebKit's helper
+            # processes say so on standard error, which the program itself keeps silent.
+            "NO_AT_BRIDGE": "1",
         }
         if display is not None:
             self.env["DISPLAY"] = display.name
