@@ -2,6 +2,7 @@
 telephone addresses go to the desktop's default handler, everything else goes nowhere, and no
 second window ever opens."""
 
+import os
 import time
 import unittest
 
@@ -35,9 +36,19 @@ class Navigation(ProgramTestCase):
     def start(self, pages, handler=True):
         self.handler = RecordingHandler(self.home) if handler else None
         self.site = start_site(self, pages)
-        run = self.program()
+        run = self.program(extra_env={} if handler else self.system_data_without_applications())
         window = run.wait_for_window()
         return run, window
+
+    def system_data_without_applications(self):
+        """The system's data folders minus their applications, so that a browser installed on the
+        machine does not stand in for the missing handler (GTK and GLib still find their files)."""
+        folder = os.path.join(self.home, "system-data")
+        os.makedirs(folder)
+        for name in os.listdir("/usr/share"):
+            if name != "applications":
+                os.symlink(os.path.join("/usr/share", name), os.path.join(folder, name))
+        return {"XDG_DATA_DIRS": folder}
 
     def wait_for_title(self, run, window, title):
         wait_until(lambda: run.title(window) == title, 20, 0.05, f"the window title {title!r}")
