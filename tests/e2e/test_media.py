@@ -7,7 +7,12 @@ import unittest
 from urllib.parse import unquote
 
 from harness import Program, ProgramTestCase, wait_until
-from harness.site import start_site
+from harness.site import site_address, start_site
+
+
+def site_root():
+    host, port = site_address()
+    return f"http://{host}:{port}/"
 
 # Each request in turn, so that the answers do not depend on one another.
 CAPTURE_PAGE = """<!DOCTYPE html><title>site</title><script>
@@ -51,7 +56,11 @@ class Media(ProgramTestCase):
                             40, 0.05, "the site page's report")[0]
         results = json.loads(unquote(report.path.partition("?")[2]))
         # Debian's WebKitGTK is built without WebRTC's engine, so only the setting can show it.
-        self.assertEqual(run.stdout(), "enable-media-stream=1 enable-webrtc=1\n")
+        lines = run.stdout().splitlines()
+        self.assertEqual(lines[0], "enable-media-stream=1 enable-webrtc=1")
+        # The splash page is drawn without GPU compositing; the site gets it back.
+        self.assertEqual(lines[1], "loaded qiro://localhost/index.html compositing=never")
+        self.assertEqual(lines[2], f"loaded {site_root()} compositing=usual")
         self.assertEqual(results["mediaDevices"], "object", "media streams are off")
         self.assertEqual(results["microphone"], "granted")
         self.assertEqual(results["camera"], "NotAllowedError")

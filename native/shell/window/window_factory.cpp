@@ -2,6 +2,7 @@
 
 #include "core/main_thread.h"
 #include "core/signal.h"
+#include "window/deferred_compositing.h"
 #include "window/entry_settings.h"
 #include "window/policy_signals.h"
 #include "window/window.h"
@@ -72,7 +73,9 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
 
 void open_window(WindowState& window, const WindowEntry& entry) {
   assert_main_thread();
-  webkit_web_view_load_uri(window.web_view, start_url(entry).c_str());
+  const std::string url = start_url(entry);
+  defer_compositing_past_packaged_pages(window.web_view, url);
+  webkit_web_view_load_uri(window.web_view, url.c_str());
   if (!entry.visible) return;
   gtk_widget_show_all(GTK_WIDGET(window.window));
   if (entry.focus) gtk_window_present(window.window);

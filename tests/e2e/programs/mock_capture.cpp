@@ -1,5 +1,6 @@
-// The program as built, with stand-in capture devices. It also prints the media settings its
-// main window's web view reports, which the product never prints.
+// The program as built, with stand-in capture devices. It also prints what its main window's
+// web view reports of its settings (media at the start, compositing at each finished load),
+// which the product never prints.
 
 #include <cstdio>
 
@@ -16,6 +17,14 @@ int main() {
         std::printf("enable-media-stream=%d enable-webrtc=%d\n", webkit_settings_get_enable_media_stream(settings),
                     webkit_settings_get_enable_webrtc(settings));
         std::fflush(stdout);
+        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer) {
+                           if (event != WEBKIT_LOAD_FINISHED) return;
+                           const auto policy = webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(v));
+                           std::printf("loaded %s compositing=%s\n", webkit_web_view_get_uri(v),
+                                       policy == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER ? "never" : "usual");
+                           std::fflush(stdout);
+                         }),
+                         nullptr);
       });
   });
 }
