@@ -7,7 +7,8 @@ import time
 import unittest
 from urllib.parse import unquote
 
-from harness import Program, ProgramTestCase, wait_until
+from harness import ProgramTestCase, wait_until
+from harness.test_pages import packaged_page_answers
 from harness.site import start_site
 
 ATTACKS = r"""<!DOCTYPE html>
@@ -108,13 +109,7 @@ class SitePages(ProgramTestCase):
 
 class PackagedPages(ProgramTestCase):
     def test_packaged_page_calls_own_and_read_only_core_commands_only(self):
-        run = Program(os.environ["QIRO_E2E_LOCAL_PAGES_PROGRAM"], self.home, display=self.display, bus=self.bus)
-        self.addCleanup(run.stop)
-        run.start()
-        window = run.wait_for_window()
-        title = wait_until(lambda: run.title(window).startswith("done ") and run.title(window), 30, 0.05,
-                           "the test page's answers")
-        results = json.loads(title[len("done "):])
+        results = packaged_page_answers(self)
 
         self.assertEqual(results["window_title"], {"ok": True, "value": "probe"})
         self.assertEqual(results["window_inner_size"], {"ok": True, "value": {"width": 1280, "height": 800}})

@@ -8,6 +8,7 @@ from urllib.parse import unquote
 
 from harness import Program, ProgramTestCase, wait_until
 from harness.site import site_address, start_site
+from harness.test_pages import packaged_page_answers
 
 
 def site_root():
@@ -74,13 +75,7 @@ class Media(ProgramTestCase):
         self.assertEqual(json.loads(unquote(screen.path.partition("?")[2])), "NotAllowedError")
 
     def test_packaged_pages_do_not_get_the_microphone(self):
-        run = Program(os.environ["QIRO_E2E_LOCAL_PAGES_PROGRAM"], self.home, display=self.display, bus=self.bus)
-        self.addCleanup(run.stop)
-        run.start()
-        window = run.wait_for_window()
-        title = wait_until(lambda: run.title(window).startswith("done ") and run.title(window), 40, 0.05,
-                           "the test page's answers")
-        self.assertEqual(json.loads(title[len("done "):])["microphone"], "NotAllowedError")
+        self.assertEqual(packaged_page_answers(self)["microphone"], "NotAllowedError")
 
 
 if __name__ == "__main__":
