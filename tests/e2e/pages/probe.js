@@ -3,7 +3,6 @@
 // A packaged page for the tests: asks the bridge a set of questions and puts the answers in
 // its title, which the window's title follows.
 const calls = [
-  ["window_title", "plugin:window|title"],
   ["window_inner_size", "plugin:window|inner_size"],
   ["app_name", "plugin:app|name"],
   ["app_version", "plugin:app|version"],
@@ -27,8 +26,20 @@ async function microphone() {
   }
 }
 
+// The document's title reaches the window on its own way from the page; ask until it has
+// arrived, for five seconds at most.
+async function windowTitle() {
+  let title;
+  for (let attempt = 0; attempt < 50; ++attempt) {
+    title = await window.__QIRO__.invoke("plugin:window|title");
+    if (title === document.title) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return { ok: true, value: title };
+}
+
 async function run() {
-  const results = {};
+  const results = { window_title: await windowTitle() };
   for (const [name, cmd, args] of calls) {
     try {
       results[name] = { ok: true, value: await window.__QIRO__.invoke(cmd, args) };
