@@ -1,6 +1,8 @@
 """Finding the program's windows and reading their geometry with the usual X tools."""
 
 import re
+import subprocess
+import time
 from dataclasses import dataclass
 
 
@@ -17,10 +19,18 @@ class Geometry:
         return self.x + self.width / 2, self.y + self.height / 2
 
 
-def visible_windows(display, pid):
-    """Ids of the mapped top-level windows that carry the process id `pid`."""
-    out = display.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False)
-    return [int(line) for line in out.split()]
+def visible_windows(display, pid, attempts=5):
+    """Ids of the mapped top-level windows that carry the process id `pid`.
+
+    A window that goes away while xdotool walks the tree makes the whole search fail with an X
+    error; such a search is asked again rather than read as "no windows"."""
+    for _ in range(attempts):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=display.env(),
+                                capture_output=True, text=True, timeout=15)
+        if result.returncode in (0, 1) and not result.stderr.strip():
+            return [int(line) for line in result.stdout.split()]
+        time.sleep(0.05)
+    raise RuntimeError(f"xdotool search kept failing: {result.stderr.strip()}")
 
 
 def geometry(display, window):
