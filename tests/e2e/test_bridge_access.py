@@ -109,7 +109,14 @@ class SitePages(ProgramTestCase):
 
 class PackagedPages(ProgramTestCase):
     def test_packaged_page_calls_own_and_read_only_core_commands_only(self):
+        site = start_site(self, {"/pixel.png": (200, "image/png", b""), "/script.js": (200, "text/javascript", b""),
+                                 "/style.css": (200, "text/css", b"")})
         results = packaged_page_answers(self)
+
+        # The packaged pages' policy: images from data: addresses, nothing from the site.
+        self.assertEqual(results["policy"], {"data_image": True, "site_image": False, "site_script": False,
+                                             "site_style": False})
+        self.assertEqual([r.path for r in site.requests()], [])
 
         self.assertEqual(results["window_title"], {"ok": True, "value": "probe"})
         self.assertEqual(results["window_inner_size"], {"ok": True, "value": {"width": 1280, "height": 800}})
@@ -122,7 +129,7 @@ class PackagedPages(ProgramTestCase):
         self.assertEqual(results["unknown_plain"], {"ok": False, "reason": "Command nope not found"})
         self.assertEqual(results["wrong_case"], {"ok": False, "reason": "Command Site_url not found"})
         self.assertEqual(results["site_url"], {"ok": True, "value": os.environ["QIRO_E2E_SITE_URL"].rstrip("/") + "/"})
-        self.assertEqual(results["check_site_with_args"], {"ok": True, "value": False})
+        self.assertEqual(results["check_site_with_args"], {"ok": True, "value": True})  # the site is up
 
 
 if __name__ == "__main__":

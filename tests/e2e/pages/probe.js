@@ -38,8 +38,37 @@ async function windowTitle() {
   return { ok: true, value: title };
 }
 
+// Whether an element of `tag` pointing at `url` loads under the packaged pages' policy.
+function loads(tag, url) {
+  return new Promise((resolve) => {
+    const element = document.createElement(tag);
+    element.onload = () => resolve(true);
+    element.onerror = () => resolve(false);
+    if (tag === "link") {
+      element.rel = "stylesheet";
+      element.href = url;
+    } else {
+      element.src = url;
+    }
+    document.head.appendChild(element);
+    setTimeout(() => resolve("no answer"), 5000);
+  });
+}
+
+const PIXEL = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=";
+
+async function policy() {
+  const site = await window.__QIRO__.invoke("site_url");
+  return {
+    data_image: await loads("img", PIXEL),
+    site_image: await loads("img", site + "pixel.png"),
+    site_script: await loads("script", site + "script.js"),
+    site_style: await loads("link", site + "style.css"),
+  };
+}
+
 async function run() {
-  const results = { window_title: await windowTitle() };
+  const results = { window_title: await windowTitle(), policy: await policy() };
   for (const [name, cmd, args] of calls) {
     try {
       results[name] = { ok: true, value: await window.__QIRO__.invoke(cmd, args) };
