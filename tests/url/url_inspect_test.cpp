@@ -1,6 +1,7 @@
 // The url-inspect command: one JSON string in per line, one JSON object out per line.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -17,7 +18,9 @@ struct ToolRun {
 
 // Runs url-inspect with `input` as its standard input.
 ToolRun run_url_inspect(const std::string& input, const std::string& arguments = "") {
-  const std::string input_path = testing::TempDir() + "url_inspect_input.txt";
+  // CTest runs each test of this file as a process of its own, several at once: one shared
+  // input file would hand one test another's lines.
+  const std::string input_path = testing::TempDir() + "url_inspect_input." + std::to_string(getpid()) + ".txt";
   std::ofstream(input_path, std::ios::binary) << input;
   const std::string command = std::string("'") + URL_INSPECT_BINARY + "' " + arguments + " < '" + input_path + "'";
   ToolRun run;
