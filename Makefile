@@ -3,6 +3,7 @@
 # make package  – the Debian package, build/package/package/qiro-desktop_<version>_<arch>.deb
 # make demo     – the program and a small demo site together, all on loopback
 # make bench    – the benchmarks, side by side with what a user would pick instead
+# make test-sanitize – the whole suite again, built with AddressSanitizer and UBSan (gcc)
 #
 # The test variant has the site address on loopback, where the suite's own server stands in
 # for the site.
@@ -14,6 +15,7 @@ TEST_SITE_URL ?= http://127.0.0.1:47811
 PACKAGE_BUILD ?= build/package
 DEMO_BUILD    ?= build/demo
 DEMO_SITE_URL ?= http://127.0.0.1:47900
+SANITIZE_BUILD ?= build/sanitize
 
 .PHONY: run test package demo bench deps build-run build-test clean
 
@@ -49,6 +51,14 @@ demo: deps
 
 bench: build-test
 	python3 bench/run_all.py $(TEST_BUILD)
+
+.PHONY: test-sanitize
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+	      -DQIRO_SITE_URL=$(TEST_SITE_URL) -DQIRO_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -18,3 +18,31 @@ function(qiro_embed_text target file namespace symbol)
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# Instrumented builds, each in a build folder of its own (make test-sanitize, make fuzz).
+# Only this process is instrumented: WebKit's helper processes are the system's binaries.
+option(QIRO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer; tests get tests/sanitize/" OFF)
+option(QIRO_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
+if(QIRO_SANITIZE AND QIRO_FUZZ)
+  message(FATAL_ERROR "QIRO_SANITIZE and QIRO_FUZZ are for separate build folders")
+endif()
+if(QIRO_SANITIZE OR QIRO_FUZZ)
+  # A finding must fail the run, not scroll past in a log: no recovery from UBSan reports.
+  set(qiro_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${qiro_sanitizers})
+  add_link_options(${qiro_sanitizers})
+endif()
+if(QIRO_SANITIZE)
+  # Every test CTest runs gets the runtime options and suppressions of tests/sanitize/.
+  configure_file(${PROJECT_SOURCE_DIR}/tests/sanitize/environment.cmake.in
+                 ${PROJECT_BINARY_DIR}/sanitize_environment.cmake @ONLY)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+               ${PROJECT_BINARY_DIR}/sanitize_environment.cmake)
+endif()
+if(QIRO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QIRO_FUZZ needs clang: -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Coverage feedback from every library a fuzz target reaches; fuzz/ links libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
