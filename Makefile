@@ -4,6 +4,7 @@
 # make demo     – the program and a small demo site together, all on loopback
 # make bench    – the benchmarks, side by side with what a user would pick instead
 # make test-sanitize – the whole suite again, built with AddressSanitizer and UBSan (gcc)
+# make fuzz     – every fuzz target for FUZZ_SECONDS each (clang + libFuzzer), at once
 #
 # The test variant has the site address on loopback, where the suite's own server stands in
 # for the site.
@@ -16,6 +17,8 @@ PACKAGE_BUILD ?= build/package
 DEMO_BUILD    ?= build/demo
 DEMO_SITE_URL ?= http://127.0.0.1:47900
 SANITIZE_BUILD ?= build/sanitize
+FUZZ_BUILD    ?= build/fuzz
+FUZZ_SECONDS  ?= 60
 
 .PHONY: run test package demo bench deps build-run build-test clean
 
@@ -52,13 +55,16 @@ demo: deps
 bench: build-test
 	python3 bench/run_all.py $(TEST_BUILD)
 
-.PHONY: test-sanitize
+.PHONY: test-sanitize fuzz
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
 	      -DQIRO_SITE_URL=$(TEST_SITE_URL) -DQIRO_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	python3 fuzz/run_fuzzers.py --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

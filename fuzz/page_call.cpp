@@ -1,0 +1,104 @@
+// The bridge's message decoding and the access check, on what a page may send. The input is
+// cut at NUL bytes into: the message body, the window label, the web view label, a glob
+// pattern and a text for it. Besides never crashing:
+//   - a call counts as local only when its document and every ancestor have the packaged-page
+//     scheme "qiro";
+//   - with the program's tables every remote call is refused, whatever its command;
+//   - whatever is decoded of the arguments is JSON text;
+//   - the glob matcher: a pattern that quotes a text matches that text and nothing longer, and
+//     a denied grant wins over an allowed one that matches the same call.
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "access/access_check.h"
+#include "access/glob.h"
+#include "bridge/page_call.h"
+#include "bridge/routing.h"
+#include "fuzz_check.h"
+#include "lib/generated.h"
+#include "url/url.h"
+
+namespace {
+
+using qiro_fuzz::check;
+using shell::CallContext;
+using shell::Route;
+
+bool has_page_scheme(std::string_view address) { return address.starts_with("qiro:"); }
+
+void check_call(std::string_view body, std::string_view window, std::string_view webview) {
+  const auto call = shell::decode_page_call(body);
+  if (!call) return;
+  check(nlohmann::json::accept(call->args_json), "the arguments are JSON text", body, call->args_json);
+
+  const CallContext context = shell::call_context(*call);
+  const bool packaged_everywhere = has_page_scheme(call->document_url) &&
+                                   std::ranges::all_of(call->ancestor_origins, has_page_scheme);
+  check(context == CallContext::Remote || packaged_everywhere, "local only under the packaged-page scheme", body,
+        call->document_url);
+  if (const auto parsed = url::parse(call->document_url); parsed && parsed->scheme() != "qiro")
+    check(context == CallContext::Remote, "a parsed non-qiro document is remote", body, parsed->href());
+
+  const auto& tables = qiro::generated::access_tables();
+  shell::CallerInfo caller{call->command, window, webview, context, call->document_url};
+  const Route route = shell::route_call(tables, caller);
+  if (context == CallContext::Remote) {
+    check(route == Route::Refused, "a remote call is refused", body, call->command);
+    check(shell::matching_grants(tables, caller).empty(), "no grant matches a remote call", body, call->command);
+  }
+  // Whatever the document claims, the same call from a remote document is refused.
+  caller.context = CallContext::Remote;
+  check(shell::route_call(tables, caller) == Route::Refused, "the call made remote is refused", body, call->command);
+
+  std::string_view family, name;
+  if (shell::split_core_command(call->command, family, name))
+    check(!family.empty() && !name.empty() &&
+              call->command == std::string(shell::kCorePrefix) + std::string(family) + "|" + std::string(name),
+          "a core command splits into its family and name", call->command);
+  check(shell::not_allowed_message(call->command).find(call->command) != std::string::npos,
+        "the refusal names the command", call->command);
+}
+
+std::string quoted(std::string_view text) {
+  std::string pattern;
+  for (const char c : text) {
+    if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+void check_glob(std::string_view pattern, std::string_view text, std::string_view command, std::string_view label) {
+  const bool matched = shell::glob_match(pattern, text);
+  check(shell::glob_match(quoted(text), text), "a quoted text matches itself", text, quoted(text));
+  check(!shell::glob_match(quoted(text), std::string(text) + "x"), "a quoted text matches nothing longer", text);
+  check(shell::glob_match("*", text), "a star matches anything", text);
+
+  // A remote grant whose address pattern is the fuzzed one, for any window.
+  const std::array<std::string_view, 1> any_window = {"*"};
+  const std::array<shell::Grant, 1> grant = {shell::Grant{CallContext::Remote, pattern, any_window, {}, std::nullopt}};
+  const std::array<shell::CommandGrants, 1> entry = {shell::CommandGrants{command, grant}};
+  const shell::CallerInfo caller{command, label, label, CallContext::Remote, text};
+
+  const shell::AccessTables allowed_only{entry, {}, true};
+  const auto granted = shell::matching_grants(allowed_only, caller);
+  check(granted.size() == (matched ? 1u : 0u), "a remote grant matches as its address pattern does", pattern, text);
+
+  const shell::AccessTables allowed_and_denied{entry, entry, true};
+  check(shell::matching_grants(allowed_and_denied, caller).empty(), "a denied grant wins", pattern, text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto parts = qiro_fuzz::split(qiro_fuzz::as_text(data, size), '\0', 5);
+  check_call(parts[0], parts[1], parts[2]);
+  check_glob(parts[3], parts[4], parts[1], parts[2]);
+  return 0;
+}
