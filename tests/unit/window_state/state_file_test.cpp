@@ -2,14 +2,18 @@
 
 #include "facilities/window_state/state_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +140,18 @@ TEST_F(StateFile, ReadsAFileWholeUpToItsLimit) {
   EXPECT_EQ(read_small_file(root_ / "state", 19999), std::nullopt);
   EXPECT_EQ(read_small_file(root_ / "absent"), std::nullopt);
   EXPECT_EQ(read_small_file(root_), std::nullopt);  // a folder
+}
+
+TEST_F(StateFile, APipeIsNotReadAndNotWaitedFor) {
+  // Nobody writes to it: opened the usual way, the read would wait for a writer forever.
+  const fs::path pipe = root_ / "state";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  auto reading = std::async(std::launch::async, [&] { return read_small_file(pipe); });
+  if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the read end, so the test can
+    FAIL() << "the read waited for a writer";
+  }
+  EXPECT_EQ(reading.get(), std::nullopt);
 }
 
 }  // namespace

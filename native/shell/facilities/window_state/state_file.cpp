@@ -99,8 +99,12 @@ void sync_directory(const std::filesystem::path& directory) {
 }  // namespace
 
 std::optional<std::string> read_small_file(const std::filesystem::path& file, std::size_t limit) {
-  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a pipe that nobody writes to would wait for a writer forever. It
+  // changes nothing for the regular file, the only kind read.
+  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   std::string contents;
   std::array<char, 8192> buffer;
   for (;;) {

@@ -13,8 +13,8 @@ namespace shell::window_state {
 // A state file larger than this is not ours: it is treated as unreadable rather than read.
 inline constexpr std::size_t kMaxStateFileSize = 4 * 1024 * 1024;
 
-// The whole content of `file`, or nothing when it cannot be opened or read or is larger
-// than `limit` bytes.
+// The whole content of `file`, or nothing when it cannot be opened or read, is not a regular
+// file, or is larger than `limit` bytes.
 std::optional<std::string> read_small_file(const std::filesystem::path& file,
                                            std::size_t limit = kMaxStateFileSize);
 
