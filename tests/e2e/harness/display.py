@@ -34,10 +34,11 @@ class Display:
 
     def _read_display_number(self, fd):
         import select
-        ready, _, _ = select.select([fd], [], [], 15)
+        # Generous: on a loaded machine a starting X server can take its time.
+        ready, _, _ = select.select([fd], [], [], 60)
         if not ready:
             os.close(fd)
-            raise RuntimeError("Xvfb did not report a display within 15 s")
+            raise RuntimeError("Xvfb did not report a display within 60 s")
         data = b""
         while not data.endswith(b"\n"):
             chunk = os.read(fd, 16)

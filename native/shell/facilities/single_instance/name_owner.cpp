@@ -93,7 +93,8 @@ NameOwner::Outcome NameOwner::claim(const std::string& address, const std::strin
         g_main_loop_run(loop_.get());
         // Waiting for the bus's answer: once it has come, a new start becomes the first copy
         // instead of calling this one, which is going away.
-        g_autoptr(GVariant) released =
+        // The outcome does not matter: the process is going away either way.
+        [[maybe_unused]] g_autoptr(GVariant) released =
             call_bus(served.connection.get(), "ReleaseName", g_variant_new("(s)", bus_name.c_str()), nullptr, nullptr);
       } else {
         // Close before answering: the caller goes on to open a connection of its own.
