@@ -26,29 +26,29 @@ std::vector<std::string> strings(const nlohmann::json& list, const std::string& 
   return out;
 }
 
-struct GrantSpec {
+struct GrantRule {
   bool local = true;
   std::string url_pattern;
   std::vector<std::string> windows, webviews;
   std::vector<std::string> permissions;
 };
 
-GrantSpec read_grant(JsonObject grant) {
-  GrantSpec spec;
+GrantRule read_grant(JsonObject grant) {
+  GrantRule rule;
   const auto context = grant.string("context");
   if (context != "local" && context != "remote") grant.fail("context", "expected \"local\" or \"remote\"");
-  spec.local = context == "local";
-  if (!spec.local) {
-    spec.url_pattern = grant.string("url");
-    if (spec.url_pattern.empty()) grant.fail("url", "a remote grant names the addresses it admits");
+  rule.local = context == "local";
+  if (!rule.local) {
+    rule.url_pattern = grant.string("url");
+    if (rule.url_pattern.empty()) grant.fail("url", "a remote grant names the addresses it admits");
   }
-  spec.windows = strings(grant.array("windows"), grant.path_of("windows"), kLabelPattern);
-  spec.webviews = strings(grant.array("webviews"), grant.path_of("webviews"), kLabelPattern);
-  if (spec.windows.empty() && spec.webviews.empty()) grant.fail("windows", "a grant names at least one window or web view");
+  rule.windows = strings(grant.array("windows"), grant.path_of("windows"), kLabelPattern);
+  rule.webviews = strings(grant.array("webviews"), grant.path_of("webviews"), kLabelPattern);
+  if (rule.windows.empty() && rule.webviews.empty()) grant.fail("windows", "a grant names at least one window or web view");
   static const std::regex kPermission(R"(^[a-z0-9:_-]+$)");
-  spec.permissions = strings(grant.array("permissions"), grant.path_of("permissions"), kPermission);
+  rule.permissions = strings(grant.array("permissions"), grant.path_of("permissions"), kPermission);
   grant.finish();
-  return spec;
+  return rule;
 }
 
 std::string string_array(const std::string& name, const std::vector<std::string>& items, std::string& decls) {
@@ -78,7 +78,7 @@ std::string generate_access_tables(const nlohmann::json& document, std::string_v
   }
   set_table.finish();
 
-  std::vector<GrantSpec> grants;
+  std::vector<GrantRule> grants;
   std::size_t index = 0;
   for (const auto& grant : root.array("grants"))
     grants.push_back(read_grant(JsonObject(grant, "grants[" + std::to_string(index++) + "]")));
@@ -107,11 +107,11 @@ std::string generate_access_tables(const nlohmann::json& document, std::string_v
   std::string decls;
   std::vector<std::string> grant_literals;
   for (std::size_t g = 0; g < grants.size(); ++g) {
-    const auto& spec = grants[g];
-    const auto windows = string_array("kGrant" + std::to_string(g) + "Windows", spec.windows, decls);
-    const auto webviews = string_array("kGrant" + std::to_string(g) + "Webviews", spec.webviews, decls);
-    grant_literals.push_back(std::string("{") + (spec.local ? "shell::CallContext::Local" : "shell::CallContext::Remote") +
-                             ", " + string_literal(spec.url_pattern) + ", " + windows + ", " + webviews + ", std::nullopt}");
+    const auto& rule = grants[g];
+    const auto windows = string_array("kGrant" + std::to_string(g) + "Windows", rule.windows, decls);
+    const auto webviews = string_array("kGrant" + std::to_string(g) + "Webviews", rule.webviews, decls);
+    grant_literals.push_back(std::string("{") + (rule.local ? "shell::CallContext::Local" : "shell::CallContext::Remote") +
+                             ", " + string_literal(rule.url_pattern) + ", " + windows + ", " + webviews + ", std::nullopt}");
   }
 
   // One array of grants per distinct list, which the commands' entries point into.

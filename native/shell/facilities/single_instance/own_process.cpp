@@ -13,7 +13,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 }  // namespace
 
-// The WHATWG Encoding Standard's UTF-8 decoder (https://encoding.spec.whatwg.org/#utf-8-decoder),
+// The WHATWG Encoding Standard's UTF-8 decoder (its section "UTF-8 decoder"),
 // copying well-formed sequences through instead of re-encoding their code points.
 std::string to_utf8_lossy(std::string_view bytes) {
   std::string out;
