@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "fuzz_check.h"
-#include "navigation/classify.h"
+#include "src/navigation/classify.h"
 #include "url/url.h"
 
 namespace {

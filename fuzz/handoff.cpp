@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <string>
 
-#include "facilities/single_instance/contract.h"
-#include "facilities/single_instance/own_process.h"
 #include "fuzz_check.h"
+#include "shell/facilities/single_instance/contract.h"
+#include "shell/facilities/single_instance/own_process.h"
 
 namespace {
 

@@ -51,17 +51,20 @@ CLASSIFY = [
 
 
 def page_call_seeds():
+    # The isolated side's message as JSON; its arguments are the page's JSON text, a string.
     bodies = [
-        '{"url":"qiro://localhost/index.html","ancestors":[],"cmd":"site_url","args":{"a":[1,2]}}',
+        '{"url":"qiro://localhost/index.html","ancestors":[],"cmd":"site_url","args":"{\\"a\\":[1,2]}"}',
         '{"url":"qiro://localhost/index.html","ancestors":[],"cmd":"plugin:window|title"}',
-        '{"url":"qiro://localhost/index.html","ancestors":["qiro://localhost"],"cmd":"check_site","args":null}',
+        '{"url":"qiro://localhost/index.html","ancestors":["qiro://localhost"],"cmd":"check_site","args":"null"}',
         '{"url":"qiro://localhost/","ancestors":["https://gemlot.ru"],"cmd":"site_url"}',
         '{"url":"https://gemlot.ru/lobby","ancestors":[],"cmd":"site_url"}',
-        '{"url":"https://gemlot.ru/","ancestors":[],"cmd":"plugin:app|version","args":{}}',
-        '{"url":"http://127.0.0.1:47811/","ancestors":["qiro://localhost"],"cmd":"plugin:window|set_title","args":"x"}',
+        '{"url":"https://gemlot.ru/","ancestors":[],"cmd":"plugin:app|version","args":"{}"}',
+        '{"url":"http://127.0.0.1:47811/","ancestors":["qiro://localhost"],"cmd":"plugin:window|set_title","args":"\\"x\\""}',
         '{"url":"about:srcdoc","ancestors":["qiro://localhost"],"cmd":"site_url"}',
         '{"url":"QIRO://localhost/","ancestors":[],"cmd":"site_url"}',
-        '{"url":"qiro:","ancestors":[],"cmd":"plugin:opener|open_url","args":[1.5e300,"\\u0000"]}',
+        '{"url":"qiro:","ancestors":[],"cmd":"plugin:opener|open_url","args":"[1.5e300,\\"\\\\u0000\\"]"}',
+        '{"url":"qiro://localhost/","ancestors":[],"cmd":"site_url\\u0000x","args":"{not json"}',
+        '{"url":"qiro://localhost/","ancestors":[],"cmd":"site_url","args":{"a":1}}',
         '{"url":" qiro://localhost/","ancestors":[],"cmd":"c"}',
         '{"url":"qiro://localhost/","ancestors":["null"],"cmd":"c"}',
         '{"url":"qiro://localhost/","ancestors":[],"cmd":"plugin:|x"}',

@@ -1,14 +1,14 @@
 // The bridge's message decoding and the access check, on what a page may send. The input is
-// cut at NUL bytes into: the message body, the window label, the web view label, a glob
+// cut at NUL bytes into: the message body (the isolated side's message as JSON, turned into a
+// script value as the native side receives it), the window label, the web view label, a glob
 // pattern and a text for it. Besides never crashing:
 //   - a call counts as local only when its document and every ancestor have the packaged-page
 //     scheme "qiro";
 //   - with the program's tables every remote call is refused, whatever its command;
-//   - whatever is decoded of the arguments is JSON text;
 //   - the glob matcher: a pattern that quotes a text matches that text and nothing longer, and
 //     a denied grant wins over an allowed one that matches the same call.
 
-#include <nlohmann/json.hpp>
+#include <jsc/jsc.h>
 
 #include <algorithm>
 #include <array>
@@ -16,12 +16,13 @@
 #include <cstdint>
 #include <string>
 
-#include "access/access_check.h"
-#include "access/glob.h"
-#include "bridge/page_call.h"
-#include "bridge/routing.h"
 #include "fuzz_check.h"
-#include "lib/generated.h"
+#include "shell/access/access_check.h"
+#include "shell/access/glob.h"
+#include "shell/core/gobject_ref.h"
+#include "shell/page_calls/dispatch.h"
+#include "shell/page_calls/page_call.h"
+#include "src/lib/generated.h"
 #include "url/url.h"
 
 namespace {
@@ -32,10 +33,18 @@ using shell::Route;
 
 bool has_page_scheme(std::string_view address) { return address.starts_with("qiro:"); }
 
+// The message as a script value in a context of its own, or empty when the body is no JSON.
+std::optional<shell::PageCall> decode(std::string_view body) {
+  static JSCContext* context = jsc_context_new();
+  const std::string text(body);
+  auto value = shell::GRef<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
+  jsc_context_clear_exception(context);
+  return value ? shell::decode_page_call(value.get()) : std::nullopt;
+}
+
 void check_call(std::string_view body, std::string_view window, std::string_view webview) {
-  const auto call = shell::decode_page_call(body);
+  const auto call = decode(body);
   if (!call) return;
-  check(nlohmann::json::accept(call->args_json), "the arguments are JSON text", body, call->args_json);
 
   const CallContext context = shell::call_context(*call);
   const bool packaged_everywhere = has_page_scheme(call->document_url) &&

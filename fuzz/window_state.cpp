@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "facilities/window_state/record_json.h"
 #include "fuzz_check.h"
+#include "shell/facilities/window_state/record_json.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "navigation/classify.h"
+#include "src/navigation/classify.h"
 
 namespace {
 

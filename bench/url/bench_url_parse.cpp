@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/url_inspect/json_line.h"
 #include "url/url.h"
-#include "url_inspect/json_line.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The access rules as compiled into the program, and the check algorithm on small tables.
 
-#include "access/access_check.h"
+#include "shell/access/access_check.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "access/glob.h"
-#include "bridge/routing.h"
-#include "lib/generated.h"
+#include "shell/access/glob.h"
+#include "shell/page_calls/dispatch.h"
+#include "src/lib/generated.h"
 
 namespace {
 

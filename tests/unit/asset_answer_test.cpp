@@ -1,13 +1,14 @@
 // The packaged-page answers of the real program, as its build compiled them in.
 
-#include "assets/asset_answer.h"
+#include "shell/assets/asset_answer.h"
+#include "shell/assets/asset_table.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
 
-#include "lib/app_context.h"
+#include "src/lib/app_context.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "navigation/classify.h"
+#include "src/navigation/classify.h"
 
 #include <gtest/gtest.h>
 

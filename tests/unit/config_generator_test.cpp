@@ -1,13 +1,13 @@
 // A bad value in the application configuration must fail the build, naming the value.
 
-#include "gen_config/access_config.h"
-#include "gen_config/app_config.h"
+#include "tools/gen_config/access_config.h"
+#include "tools/gen_config/app_config.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "gen_config/json_object.h"
+#include "tools/gen_config/json_object.h"
 
 namespace {
 

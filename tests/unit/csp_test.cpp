@@ -1,4 +1,4 @@
-#include "assets/csp.h"
+#include "shell/assets/csp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,38 +1,58 @@
 // What the bridge's isolated side reports, and which callers count as local.
 
-#include "bridge/page_call.h"
+#include "shell/page_calls/page_call.h"
 
 #include <gtest/gtest.h>
 
+#include "shell/core/gobject_ref.h"
+
 namespace {
 
-TEST(DecodePageCall, ReadsTheIsolatedSidesMessage) {
-  const auto call = shell::decode_page_call(
-      R"({"url":"qiro://localhost/index.html","ancestors":[],"cmd":"site_url","args":{"a":[1,2]}})");
+using shell::GRef;
+
+// The message as the native side receives it: a value in a script context of its own.
+class DecodePageCall : public testing::Test {
+ protected:
+  std::optional<shell::PageCall> decode(const char* script) {
+    auto value = GRef<JSCValue>::adopt(jsc_context_evaluate(context_.get(), script, -1));
+    return shell::decode_page_call(value.get());
+  }
+  GRef<JSCContext> context_ = GRef<JSCContext>::adopt(jsc_context_new());
+};
+
+TEST_F(DecodePageCall, ReadsTheIsolatedSidesMessageLeavingTheArgumentsAsText) {
+  const auto call = decode(R"(({url: "qiro://localhost/index.html", ancestors: [], cmd: "site_url",
+                               args: '{"a":[1,2]}'}))");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->document_url, "qiro://localhost/index.html");
   EXPECT_TRUE(call->ancestor_origins.empty());
   EXPECT_EQ(call->command, "site_url");
   EXPECT_EQ(call->args_json, R"({"a":[1,2]})");
 
-  const auto without_args = shell::decode_page_call(R"({"url":"https://x/","ancestors":["https://y"],"cmd":"c"})");
+  const auto without_args = decode(R"(({url: "https://x/", ancestors: ["https://y"], cmd: "c"}))");
   ASSERT_TRUE(without_args);
   EXPECT_EQ(without_args->args_json, "null");
   EXPECT_EQ(without_args->ancestor_origins, std::vector<std::string>{"https://y"});
 }
 
-class MalformedPageCall : public testing::TestWithParam<const char*> {};
+TEST_F(DecodePageCall, KeepsTextsWholeAcrossNulCharacters) {
+  const auto call = decode(R"(({url: "qiro://localhost/", ancestors: ["a\u0000b"], cmd: "site_url\u0000x"}))");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->command, std::string("site_url\0x", 10));
+  EXPECT_EQ(call->ancestor_origins, std::vector<std::string>{std::string("a\0b", 3)});
+}
 
-TEST_P(MalformedPageCall, IsRefused) { EXPECT_FALSE(shell::decode_page_call(GetParam())) << GetParam(); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedPageCall,
-                         testing::Values("", "not json", "[]", "\"qiro://localhost/\"", R"({"ancestors":[],"cmd":"c"})",
-                                         R"({"url":"qiro://localhost/","cmd":"c"})",
-                                         R"({"url":"qiro://localhost/","ancestors":[],"cmd":42})",
-                                         R"({"url":7,"ancestors":[],"cmd":"c"})",
-                                         R"({"url":"qiro://localhost/","ancestors":"qiro://localhost","cmd":"c"})",
-                                         R"({"url":"qiro://localhost/","ancestors":[null],"cmd":"c"})",
-                                         R"({"url":"qiro://localhost/","ancestors":[],"cmd":"c"} trailing)"));
+TEST_F(DecodePageCall, RefusesEveryOtherShape) {
+  for (const char* script : {"undefined", "null", "'text'", "42", "[]", R"(({ancestors: [], cmd: "c"}))",
+                             R"(({url: "qiro://localhost/", cmd: "c"}))",
+                             R"(({url: "qiro://localhost/", ancestors: [], cmd: 42}))",
+                             R"(({url: 7, ancestors: [], cmd: "c"}))",
+                             R"(({url: "qiro://localhost/", ancestors: "qiro://localhost", cmd: "c"}))",
+                             R"(({url: "qiro://localhost/", ancestors: [null], cmd: "c"}))",
+                             R"(({url: "qiro://localhost/", ancestors: [], cmd: "c", args: {a: 1}}))",
+                             R"(({url: "qiro://localhost/", ancestors: [], cmd: "c", args: null}))"})
+    EXPECT_FALSE(decode(script)) << script;
+}
 
 struct OriginCase {
   const char* name;
@@ -63,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{"LookalikeScheme", "qirox://localhost/index.html", {}, shell::CallContext::Remote},
         OriginCase{"SchemeInPath", "https://evil.test/qiro://localhost/", {}, shell::CallContext::Remote},
         OriginCase{"DataDocument", "data:text/html,qiro:", {}, shell::CallContext::Remote},
+        OriginCase{"SchemeAlone", "qiro", {}, shell::CallContext::Remote},
         OriginCase{"Empty", "", {}, shell::CallContext::Remote}),
     [](const auto& info) { return std::string(info.param.name); });
 

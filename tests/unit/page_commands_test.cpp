@@ -1,6 +1,6 @@
 // The program's own page commands, called the way the bridge calls them.
 
-#include "lib/page_commands.h"
+#include "src/lib/page_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "site/site_url.h"
+#include "src/site/site_url.h"
 
 namespace {
 

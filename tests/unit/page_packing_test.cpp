@@ -1,8 +1,8 @@
-#include "pack_pages/page_packing.h"
+#include "tools/pack_pages/page_packing.h"
 
 #include <gtest/gtest.h>
 
-#include "assets/brotli.h"
+#include "shell/assets/brotli.h"
 
 namespace {
 

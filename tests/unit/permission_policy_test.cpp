@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "lib/media.h"
-#include "window/permission_questions.h"
+#include "shell/window/permission_questions.h"
+#include "src/lib/media.h"
 
 namespace {
 

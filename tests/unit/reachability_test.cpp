@@ -1,6 +1,6 @@
 // The reachability probe against listeners on loopback.
 
-#include "site/reachability.h"
+#include "src/site/reachability.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "site/site_url.h"
+#include "src/site/site_url.h"
 
 namespace {
 

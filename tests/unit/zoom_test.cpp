@@ -1,4 +1,4 @@
-#include "window/zoom.h"
+#include "shell/window/zoom.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "url_inspect/json_line.h"
+#include "tools/url_inspect/json_line.h"
 
 namespace url_test {
 

@@ -1,6 +1,6 @@
-#include "access/access_check.h"
+#include "shell/access/access_check.h"
 
-#include "access/glob.h"
+#include "shell/access/glob.h"
 
 namespace shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "access/glob.h"
+#include "shell/access/glob.h"
 
 #include <cstddef>
 

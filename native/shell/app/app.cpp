@@ -1,4 +1,4 @@
-#include "app/app.h"
+#include "shell/app/app.h"
 
 #include <gtk/gtk.h>
 
@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/page_calls.h"
-#include "core/fatal.h"
-#include "core/main_thread.h"
-#include "window/web_context.h"
-#include "window/window_factory.h"
+#include "shell/app/app_state.h"
+#include "shell/core/fatal.h"
+#include "shell/core/log.h"
+#include "shell/core/main_thread.h"
+#include "shell/page_calls/bridge.h"
+#include "shell/window/web_context.h"
+#include "shell/window/window_factory.h"
 
 namespace shell {
 namespace {
@@ -22,23 +22,17 @@ using detail::AppState;
 using detail::WindowState;
 
 void stop_when_last_window_gone(const std::shared_ptr<AppState>& app, const WindowState& gone) {
-  {
-    std::lock_guard lock(app->windows_mutex);
-    std::erase_if(app->windows, [&](const auto& w) { return w.get() == &gone; });
-    if (!app->windows.empty() || app->exiting) return;
-  }
+  if (!app->windows->remove(gone) || app->exiting) return;
   app->exiting = true;
   const AppHandle handle(app);
   for (auto& facility : app->facilities) facility->exiting(handle);
   gtk_main_quit();
 }
 
-GtkWindow* find_parent(AppState& app, const WindowEntry& entry) {
+GtkWindow* find_parent(const AppState& app, const WindowEntry& entry) {
   if (!entry.parent) return nullptr;
-  std::lock_guard lock(app.windows_mutex);
-  for (const auto& w : app.windows)
-    if (w->label == *entry.parent) return w->window;
-  return nullptr;
+  const auto parent = app.windows->find(*entry.parent);
+  return parent ? parent->gtk_window() : nullptr;
 }
 
 // The loop's first turn: the windows the configuration opens by itself, then the setup step.
@@ -56,21 +50,17 @@ void first_turn(const AppHandle& handle, AppState& app) {
 
 AppHandle::AppHandle(std::shared_ptr<detail::AppState> state) : state_(std::move(state)) {}
 
+AppHandle AppHandle::without_windows(const AppContext& context) {
+  auto state = std::make_shared<AppState>();
+  state->context = context;
+  return AppHandle(std::move(state));
+}
+
 const AppContext& AppHandle::context() const { return state_->context; }
 
-std::optional<WindowHandle> AppHandle::window(std::string_view label) const {
-  std::lock_guard lock(state_->windows_mutex);
-  for (const auto& w : state_->windows)
-    if (w->label == label) return WindowHandle(w);
-  return std::nullopt;
-}
+std::optional<WindowHandle> AppHandle::window(std::string_view label) const { return state_->windows->find(label); }
 
-std::vector<std::string> AppHandle::window_labels() const {
-  std::lock_guard lock(state_->windows_mutex);
-  std::vector<std::string> labels;
-  for (const auto& w : state_->windows) labels.push_back(w->label);
-  return labels;
-}
+std::vector<std::string> AppHandle::window_labels() const { return state_->windows->labels(); }
 
 std::vector<Facility*> AppHandle::facilities() const {
   std::vector<Facility*> list;
@@ -89,19 +79,14 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
   parts.destroyed = [weak = std::weak_ptr<AppState>(state_)](WindowState& gone) {
     if (auto owner = weak.lock()) stop_when_last_window_gone(owner, gone);
   };
-  if (app.context.config->bridge_enabled) {
-    parts.page_calls = [weak = std::weak_ptr<AppState>(state_)](std::weak_ptr<WindowState> window) {
-      return detail::page_call_sink(weak, std::move(window));
-    };
-  }
   auto built = detail::build_window(app.context, entry, std::move(hooks), std::move(parts));
   if (!built.ok()) return Error{built.message()};
 
-  {
-    std::lock_guard lock(app.windows_mutex);
-    app.windows.push_back(built.value());
-  }
+  app.windows->add(built.value());
   const WindowHandle window(built.value());
+  if (app.context.config->bridge_enabled)
+    install_bridge(webkit_web_view_get_user_content_manager(window.web_view()), app.commands,
+                   WeakWindowHandle(window));
   for (auto& facility : app.facilities) facility->window_created(*this, window);
   detail::open_window(*built.value(), entry);
   return window;
@@ -152,8 +137,8 @@ Result<App> AppBuilder::build(const AppContext& context) && {
   auto state = std::make_shared<AppState>();
   state->context = context;
   state->facilities = std::move(facilities_);
-  state->command_handler = std::move(command_handler_);
   state->setup = std::move(setup_);
+  state->commands = std::make_shared<CommandTable>(CommandTable{context, state->windows, std::move(command_handler_)});
 
   const AppHandle handle(state);
   for (auto& facility : state->facilities) {

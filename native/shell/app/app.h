@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/context.h"
-#include "app/facility.h"
-#include "core/result.h"
-#include "window/hooks.h"
-#include "window/window.h"
+#include "shell/app/facility.h"
+#include "shell/config/context.h"
+#include "shell/core/result.h"
+#include "shell/page_calls/reply.h"
+#include "shell/window/hooks.h"
+#include "shell/window/window.h"
 
 namespace shell {
 
@@ -25,6 +25,10 @@ struct AppState;
 class AppHandle {
  public:
   explicit AppHandle(std::shared_ptr<detail::AppState> state);
+
+  // An application that has no window and runs no loop, as a facility sees it before the
+  // first window exists: for driving a facility on its own.
+  static AppHandle without_windows(const AppContext& context);
 
   const AppContext& context() const;
 

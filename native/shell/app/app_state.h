@@ -3,23 +3,23 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
-#include "app/app.h"
-#include "core/gobject_ref.h"
-#include "window/window_state.h"
+#include "shell/app/app.h"
+#include "shell/core/gobject_ref.h"
+#include "shell/page_calls/command_table.h"
+#include "shell/window/window_registry.h"
 
 namespace shell::detail {
 
 struct AppState {
   AppContext context;
   std::vector<std::unique_ptr<Facility>> facilities;
-  CommandHandler command_handler;
   SetupStep setup;
 
-  std::mutex windows_mutex;  // lookups come from any thread
-  std::vector<std::shared_ptr<WindowState>> windows;
+  std::shared_ptr<WindowRegistry> windows = std::make_shared<WindowRegistry>();
+  // What the windows' page calls reach; shares the registry.
+  std::shared_ptr<CommandTable> commands;
 
   // Main thread only.
   GRef<WebKitWebContext> web_context;  // made for the first window

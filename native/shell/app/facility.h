@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/result.h"
+#include "shell/core/result.h"
 
 namespace shell {
 

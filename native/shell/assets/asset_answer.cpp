@@ -1,10 +1,10 @@
-#include "assets/asset_answer.h"
+#include "shell/assets/asset_answer.h"
 
 #include <vector>
 
-#include "assets/asset_lookup.h"
-#include "assets/brotli.h"
-#include "assets/csp.h"
+#include "shell/assets/asset_lookup.h"
+#include "shell/assets/brotli.h"
+#include "shell/assets/csp.h"
 
 namespace shell {
 namespace {

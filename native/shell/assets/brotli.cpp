@@ -1,4 +1,4 @@
-#include "assets/brotli.h"
+#include "shell/assets/brotli.h"
 
 #include <brotli/decode.h>
 

@@ -13,4 +13,10 @@ inline constexpr std::string_view kPageOrigin = "qiro://localhost/";
 // but a navigation to it is still one to a packaged page, never to the web.
 inline constexpr std::string_view kPageHttpHost = "qiro.localhost";
 
+// Whether `address`, as a browser serialises it (scheme in lower case), is under the
+// packaged-page scheme.
+constexpr bool has_page_scheme(std::string_view address) {
+  return address.size() > kPageScheme.size() && address.starts_with(kPageScheme) && address[kPageScheme.size()] == ':';
+}
+
 }  // namespace shell

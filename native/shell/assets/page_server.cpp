@@ -1,11 +1,11 @@
-#include "assets/page_server.h"
+#include "shell/assets/page_server.h"
 
 #include <libsoup/soup.h>
 
 #include <string>
 
-#include "assets/asset_answer.h"
-#include "core/gobject_ref.h"
+#include "shell/assets/asset_answer.h"
+#include "shell/core/gobject_ref.h"
 
 namespace shell {
 namespace {

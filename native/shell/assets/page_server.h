@@ -2,8 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include "app/context.h"
-#include "assets/page_origin.h"
+#include "shell/assets/page_origin.h"
+#include "shell/config/context.h"
 
 namespace shell {
 

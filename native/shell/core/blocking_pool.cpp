@@ -1,4 +1,4 @@
-#include "core/blocking_pool.h"
+#include "shell/core/blocking_pool.h"
 
 #include <glib.h>
 

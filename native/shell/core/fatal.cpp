@@ -1,4 +1,4 @@
-#include "core/fatal.h"
+#include "shell/core/fatal.h"
 
 #include <unistd.h>
 

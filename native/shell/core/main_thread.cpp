@@ -1,4 +1,4 @@
-#include "core/main_thread.h"
+#include "shell/core/main_thread.h"
 
 #include <glib.h>
 

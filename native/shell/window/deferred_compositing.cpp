@@ -1,21 +1,14 @@
-#include "window/deferred_compositing.h"
+#include "shell/window/deferred_compositing.h"
 
 #include <memory>
 
-#include "assets/page_origin.h"
-#include "core/signal.h"
+#include "shell/assets/page_origin.h"
+#include "shell/core/signal.h"
 
 namespace shell {
-namespace {
-
-bool is_packaged(std::string_view url) {
-  return url.size() > kPageScheme.size() && url.starts_with(kPageScheme) && url[kPageScheme.size()] == ':';
-}
-
-}  // namespace
 
 void defer_compositing_past_packaged_pages(WebKitWebView* web_view, std::string_view start_url) {
-  if (!is_packaged(start_url)) return;
+  if (!has_page_scheme(start_url)) return;
   WebKitSettings* settings = webkit_web_view_get_settings(web_view);
   const WebKitHardwareAccelerationPolicy usual = webkit_settings_get_hardware_acceleration_policy(settings);
   if (usual == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER) return;
@@ -26,7 +19,7 @@ void defer_compositing_past_packaged_pages(WebKitWebView* web_view, std::string_
       web_view, "load-changed", [handler, usual](WebKitWebView* view, WebKitLoadEvent event) {
         if (event != WEBKIT_LOAD_COMMITTED) return;
         const char* uri = webkit_web_view_get_uri(view);
-        if (!uri || is_packaged(uri)) return;
+        if (!uri || has_page_scheme(uri)) return;
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view), usual);
         g_signal_handler_disconnect(view, *handler);  // destroys this callable: nothing after it
       });

@@ -1,9 +1,9 @@
-#include "window/entry_settings.h"
+#include "shell/window/entry_settings.h"
 
 #include <string_view>
 
-#include "assets/page_server.h"
-#include "core/signal.h"
+#include "shell/assets/page_server.h"
+#include "shell/core/signal.h"
 
 namespace shell {
 namespace {

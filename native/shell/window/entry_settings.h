@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/config.h"
-#include "core/gobject_ref.h"
+#include "shell/config/app_config.h"
+#include "shell/core/gobject_ref.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "window/permission_questions.h"
+#include "shell/window/permission_questions.h"
 
 namespace shell {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "window/hooks.h"
+#include "shell/window/hooks.h"
 
 namespace shell {
 

@@ -1,10 +1,10 @@
-#include "window/policy_signals.h"
+#include "shell/window/policy_signals.h"
 
 #include <optional>
 
-#include "core/signal.h"
-#include "window/permission_questions.h"
-#include "window/window.h"
+#include "shell/core/signal.h"
+#include "shell/window/permission_questions.h"
+#include "shell/window/window.h"
 
 namespace shell::detail {
 namespace {

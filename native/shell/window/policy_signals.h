@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "window/window_state.h"
+#include "shell/window/window_state.h"
 
 namespace shell::detail {
 

@@ -1,8 +1,8 @@
-#include "window/web_context.h"
+#include "shell/window/web_context.h"
 
 #include <glib/gstdio.h>
 
-#include "assets/page_server.h"
+#include "shell/assets/page_server.h"
 
 namespace shell {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/context.h"
-#include "core/gobject_ref.h"
+#include "shell/config/context.h"
+#include "shell/core/gobject_ref.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "window/window.h"
+#include "shell/window/window.h"
 
 #include <gdk/gdk.h>
 #ifdef GDK_WINDOWING_X11
@@ -7,8 +7,8 @@
 
 #include <utility>
 
-#include "core/main_thread.h"
-#include "window/window_state.h"
+#include "shell/core/main_thread.h"
+#include "shell/window/window_state.h"
 
 namespace shell {
 namespace {
@@ -74,6 +74,11 @@ void WindowHandle::navigate(std::string url) const {
 
 void WindowHandle::run_on_web_view(std::function<void(WebKitWebView*)> operation) const {
   request(state_, [operation = std::move(operation)](detail::WindowState& w) { operation(w.web_view); });
+}
+
+std::optional<WindowHandle> WeakWindowHandle::lock() const {
+  if (auto state = state_.lock()) return WindowHandle(std::move(state));
+  return std::nullopt;
 }
 
 GtkWindow* WindowHandle::gtk_window() const {

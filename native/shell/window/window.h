@@ -5,9 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "app/config.h"
+#include "shell/config/app_config.h"
 
 namespace shell {
 
@@ -43,7 +44,18 @@ class WindowHandle {
   bool operator==(const WindowHandle& other) const { return state_ == other.state_; }
 
  private:
+  friend class WeakWindowHandle;
   std::shared_ptr<detail::WindowState> state_;
+};
+
+// A window that may have gone; holding it keeps nothing alive.
+class WeakWindowHandle {
+ public:
+  explicit WeakWindowHandle(const WindowHandle& window) : state_(window.state_) {}
+  std::optional<WindowHandle> lock() const;
+
+ private:
+  std::weak_ptr<detail::WindowState> state_;
 };
 
 }  // namespace shell

@@ -1,12 +1,12 @@
-#include "window/window_factory.h"
+#include "shell/window/window_factory.h"
 
-#include "core/main_thread.h"
-#include "core/signal.h"
-#include "window/deferred_compositing.h"
-#include "window/entry_settings.h"
-#include "window/policy_signals.h"
-#include "window/window.h"
-#include "window/zoom.h"
+#include "shell/core/main_thread.h"
+#include "shell/core/signal.h"
+#include "shell/window/deferred_compositing.h"
+#include "shell/window/entry_settings.h"
+#include "shell/window/policy_signals.h"
+#include "shell/window/window.h"
+#include "shell/window/zoom.h"
 
 namespace shell::detail {
 namespace {
@@ -41,7 +41,6 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
 
   auto settings = make_web_settings(entry);
   auto content = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-  if (parts.page_calls) install_bridge(content.get(), parts.page_calls(state));
   state->web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
                                                  "web-context", parts.web_context,
                                                  "settings", settings.get(),

@@ -3,11 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/context.h"
-#include "bridge/bridge.h"
-#include "core/result.h"
-#include "window/hooks.h"
-#include "window/window_state.h"
+#include "shell/config/context.h"
+#include "shell/core/result.h"
+#include "shell/window/hooks.h"
+#include "shell/window/window_state.h"
 
 namespace shell::detail {
 
@@ -15,8 +14,6 @@ struct WindowParts {
   WebKitWebContext* web_context = nullptr;
   GtkWindow* parent = nullptr;
   std::function<void(WindowState&)> destroyed;  // after the window's widgets are gone
-  // Where the window's page calls go; no bridge is installed without it.
-  std::function<PageCallSink(std::weak_ptr<WindowState>)> page_calls;
 };
 
 // Builds the GTK window and its web view from `entry`, with the hooks attached. Nothing is

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/config.h"
-#include "window/hooks.h"
+#include "shell/config/app_config.h"
+#include "shell/window/hooks.h"
 
 namespace shell::detail {
 

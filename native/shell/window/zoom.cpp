@@ -1,9 +1,9 @@
-#include "window/zoom.h"
+#include "shell/window/zoom.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/signal.h"
+#include "shell/core/signal.h"
 
 namespace shell {
 namespace {

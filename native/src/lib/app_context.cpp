@@ -1,6 +1,6 @@
-#include "lib/app_context.h"
+#include "src/lib/app_context.h"
 
-#include "lib/generated.h"
+#include "src/lib/generated.h"
 
 namespace qiro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/context.h"
+#include "shell/config/context.h"
 
 namespace qiro {
 

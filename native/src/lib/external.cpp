@@ -1,11 +1,11 @@
-#include "lib/external.h"
+#include "src/lib/external.h"
 
 #include <cstdio>
 #include <string>
 
-#include "core/blocking_pool.h"
-#include "facilities/opener/opener.h"
-#include "lib/main_window.h"
+#include "shell/core/blocking_pool.h"
+#include "shell/facilities/opener/opener.h"
+#include "src/lib/main_window.h"
 
 namespace qiro {
 

@@ -2,9 +2,9 @@
 
 // Tables the build generates from native/config/ and src/.
 
-#include "access/access_tables.h"
-#include "app/config.h"
-#include "assets/asset_table.h"
+#include "shell/access/access_tables.h"
+#include "shell/assets/asset_table.h"
+#include "shell/config/app_config.h"
 
 namespace qiro::generated {
 

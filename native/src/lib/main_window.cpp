@@ -1,10 +1,10 @@
-#include "lib/main_window.h"
+#include "src/lib/main_window.h"
 
 #include <string>
 
-#include "core/fatal.h"
-#include "lib/media.h"
-#include "navigation/hooks.h"
+#include "shell/core/fatal.h"
+#include "src/lib/media.h"
+#include "src/navigation/hooks.h"
 
 namespace qiro {
 namespace {

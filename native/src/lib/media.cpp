@@ -1,4 +1,4 @@
-#include "lib/media.h"
+#include "src/lib/media.h"
 
 namespace qiro {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app.h"
-#include "navigation/hooks.h"
+#include "shell/app/app.h"
+#include "src/navigation/hooks.h"
 
 namespace qiro {
 

@@ -1,10 +1,10 @@
-#include "lib/page_commands.h"
+#include "src/lib/page_commands.h"
 
 #include <nlohmann/json.hpp>
 
-#include "core/blocking_pool.h"
-#include "site/reachability.h"
-#include "site/site_url.h"
+#include "shell/core/blocking_pool.h"
+#include "src/site/reachability.h"
+#include "src/site/site_url.h"
 
 namespace qiro {
 

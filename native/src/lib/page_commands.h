@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/commands.h"
+#include "shell/page_calls/reply.h"
 
 namespace qiro {
 

@@ -1,13 +1,13 @@
-#include "lib/run.h"
+#include "src/lib/run.h"
 
-#include "app/app.h"
-#include "core/fatal.h"
-#include "facilities/opener/opener.h"
-#include "facilities/single_instance/single_instance.h"
-#include "facilities/window_state/window_state_facility.h"
-#include "lib/app_context.h"
-#include "lib/main_window.h"
-#include "lib/page_commands.h"
+#include "shell/app/app.h"
+#include "shell/core/fatal.h"
+#include "shell/facilities/opener/opener.h"
+#include "shell/facilities/single_instance/single_instance.h"
+#include "shell/facilities/window_state/window_state_facility.h"
+#include "src/lib/app_context.h"
+#include "src/lib/main_window.h"
+#include "src/lib/page_commands.h"
 
 namespace qiro {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/app.h"
-#include "app/context.h"
+#include "shell/app/app.h"
+#include "shell/config/context.h"
 
 namespace qiro {
 

@@ -1,3 +1,3 @@
-#include "lib/run.h"
+#include "src/lib/run.h"
 
 int main() { qiro::run(); }

@@ -1,6 +1,6 @@
-#include "navigation/classify.h"
+#include "src/navigation/classify.h"
 
-#include "assets/page_origin.h"
+#include "shell/assets/page_origin.h"
 
 namespace qiro::navigation {
 namespace {

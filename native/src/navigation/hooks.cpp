@@ -1,8 +1,8 @@
-#include "navigation/hooks.h"
+#include "src/navigation/hooks.h"
 
-#include "lib/external.h"
-#include "navigation/classify.h"
-#include "site/site_url.h"
+#include "src/lib/external.h"
+#include "src/navigation/classify.h"
+#include "src/site/site_url.h"
 
 namespace qiro::navigation {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "app/app.h"
+#include "shell/app/app.h"
 
 namespace qiro::navigation {
 

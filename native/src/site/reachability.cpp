@@ -1,4 +1,4 @@
-#include "site/reachability.h"
+#include "src/site/reachability.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "site/site_url.h"
+#include "src/site/site_url.h"
 
 namespace qiro::site {
 namespace {

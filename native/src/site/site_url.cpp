@@ -1,9 +1,9 @@
-#include "site/site_url.h"
+#include "src/site/site_url.h"
 
 #include <string>
 
-#include "core/fatal.h"
-#include "site/site_address.h"
+#include "shell/core/fatal.h"
+#include "src/site/site_address.h"
 
 namespace qiro::site {
 

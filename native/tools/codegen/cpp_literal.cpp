@@ -1,4 +1,4 @@
-#include "codegen/cpp_literal.h"
+#include "tools/codegen/cpp_literal.h"
 
 #include <cstdio>
 #include <fstream>

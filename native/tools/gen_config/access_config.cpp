@@ -1,11 +1,11 @@
-#include "gen_config/access_config.h"
+#include "tools/gen_config/access_config.h"
 
 #include <map>
 #include <regex>
 #include <vector>
 
-#include "codegen/cpp_literal.h"
-#include "gen_config/json_object.h"
+#include "tools/codegen/cpp_literal.h"
+#include "tools/gen_config/json_object.h"
 
 namespace config {
 namespace {
@@ -127,7 +127,7 @@ std::string generate_access_tables(const nlohmann::json& document, std::string_v
 
   std::string out =
       "// Generated at build time from the access configuration. Do not edit.\n"
-      "#include <optional>\n#include <string_view>\n\n#include \"access/access_tables.h\"\n\n";
+      "#include <optional>\n#include <string_view>\n\n#include \"shell/access/access_tables.h\"\n\n";
   out += "namespace " + std::string(ns) + " {\nnamespace {\n\n" + decls + "\n";
   if (!allowed.empty()) {
     out += "constexpr shell::CommandGrants kAllowed[] = {\n";

@@ -1,9 +1,9 @@
-#include "gen_config/app_config.h"
+#include "tools/gen_config/app_config.h"
 
 #include <regex>
 
-#include "codegen/cpp_literal.h"
-#include "gen_config/json_object.h"
+#include "tools/codegen/cpp_literal.h"
+#include "tools/gen_config/json_object.h"
 
 namespace config {
 namespace {
@@ -201,7 +201,7 @@ std::string generate_app_config(const nlohmann::json& document, const IconPixels
 
   std::string out =
       "// Generated at build time from the application configuration. Do not edit.\n"
-      "#include <cstdint>\n#include <optional>\n#include <string_view>\n\n#include \"app/config.h\"\n\n";
+      "#include <cstdint>\n#include <optional>\n#include <string_view>\n\n#include \"shell/config/app_config.h\"\n\n";
   out += "namespace " + std::string(ns) + " {\nnamespace {\n\n";
   out += "constexpr std::uint8_t kWindowIcon[] = {" + codegen::byte_list(icon.rgba) + "\n};\n\n";
   out += decls;

@@ -1,4 +1,4 @@
-#include "gen_config/json_object.h"
+#include "tools/gen_config/json_object.h"
 
 #include <limits>
 

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "codegen/cpp_literal.h"
-#include "gen_config/access_config.h"
-#include "gen_config/app_config.h"
-#include "gen_config/json_object.h"
+#include "tools/codegen/cpp_literal.h"
+#include "tools/gen_config/access_config.h"
+#include "tools/gen_config/app_config.h"
+#include "tools/gen_config/json_object.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "codegen/cpp_literal.h"
-#include "pack_pages/page_packing.h"
+#include "tools/codegen/cpp_literal.h"
+#include "tools/pack_pages/page_packing.h"
 
 int main(int argc, char** argv) {
   if (argc < 6) {

@@ -1,4 +1,4 @@
-#include "pack_pages/page_packing.h"
+#include "tools/pack_pages/page_packing.h"
 
 #include <brotli/encode.h>
 #include <glib.h>
@@ -7,7 +7,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "codegen/cpp_literal.h"
+#include "tools/codegen/cpp_literal.h"
 
 namespace pack {
 namespace {
@@ -85,7 +85,7 @@ std::string emit_table(const PackedPages& packed, std::string_view ns, std::stri
   using codegen::string_literal;
   std::string out =
       "// Generated at build time from the packaged pages. Do not edit.\n"
-      "#include <cstdint>\n#include <string_view>\n\n#include \"assets/asset_table.h\"\n\n";
+      "#include <cstdint>\n#include <string_view>\n\n#include \"shell/assets/asset_table.h\"\n\n";
   out += "namespace " + std::string(ns) + " {\nnamespace {\n\n";
 
   for (std::size_t i = 0; i < packed.pages.size(); ++i) {

@@ -1,10 +1,10 @@
-#include "url_inspect/inspect.h"
+#include "tools/url_inspect/inspect.h"
 
 #include <optional>
 #include <string>
 
-#include "navigation/classify.h"
-#include "url_inspect/json_line.h"
+#include "src/navigation/classify.h"
+#include "tools/url_inspect/json_line.h"
 #include "url/url.h"
 
 namespace url_inspect {

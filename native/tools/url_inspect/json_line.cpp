@@ -1,4 +1,4 @@
-#include "url_inspect/json_line.h"
+#include "tools/url_inspect/json_line.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "url_inspect/inspect.h"
+#include "tools/url_inspect/inspect.h"
 
 namespace {
 

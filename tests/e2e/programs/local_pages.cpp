@@ -1,9 +1,9 @@
 // The program with the test's own packaged pages in place of the splash page, and stand-in
 // capture devices.
 
-#include "lib/app_context.h"
-#include "lib/run.h"
 #include "mock_capture.h"
+#include "src/lib/app_context.h"
+#include "src/lib/run.h"
 
 namespace qiro::e2e {
 const shell::AssetTable& test_pages();

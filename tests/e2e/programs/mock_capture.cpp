@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "lib/app_context.h"
-#include "lib/run.h"
 #include "mock_capture.h"
+#include "src/lib/app_context.h"
+#include "src/lib/run.h"
 
 int main() {
   qiro::run_with(qiro::app_context(), [](const shell::AppHandle& app) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app.h"
-#include "lib/main_window.h"
+#include "shell/app/app.h"
+#include "src/lib/main_window.h"
 
 namespace qiro::e2e {
 

@@ -1,7 +1,7 @@
 // The program built from a configuration without the window "main".
 
-#include "lib/app_context.h"
-#include "lib/run.h"
+#include "src/lib/app_context.h"
+#include "src/lib/run.h"
 
 int main() {
   static shell::AppConfig config = *qiro::app_context().config;

@@ -1,4 +1,4 @@
-#include "facilities/window_state/config_dir.h"
+#include "shell/facilities/window_state/config_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The facility from the application's side: its file between runs and its commands' answers.
 
-#include "facilities/window_state/window_state_facility.h"
+#include "shell/facilities/window_state/window_state_facility.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "app/app.h"
-#include "app/app_state.h"
-#include "core/main_thread.h"
-#include "facilities/window_state/record_json.h"
+#include "shell/app/app.h"
+#include "shell/core/main_thread.h"
+#include "shell/facilities/window_state/record_json.h"
 
 namespace {
 
@@ -39,9 +38,7 @@ class Facility : public testing::Test {
     root_ = pattern;
     setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
     config_.identity.identifier = "com.example.app";
-    auto state = std::make_shared<shell::detail::AppState>();
-    state->context.config = &config_;
-    app_ = std::make_unique<shell::AppHandle>(state);
+    app_ = std::make_unique<shell::AppHandle>(shell::AppHandle::without_windows({&config_, nullptr, nullptr}));
   }
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");

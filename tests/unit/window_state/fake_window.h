@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "facilities/window_state/record.h"
-#include "facilities/window_state/window_control.h"
+#include "shell/facilities/window_state/record.h"
+#include "shell/facilities/window_state/window_control.h"
 
 namespace shell::window_state {
 

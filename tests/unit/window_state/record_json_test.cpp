@@ -1,4 +1,4 @@
-#include "facilities/window_state/record_json.h"
+#include "shell/facilities/window_state/record_json.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "facilities/window_state/record_cache.h"
-#include "facilities/window_state/record_sync.h"
 #include "fake_window.h"
+#include "shell/facilities/window_state/record_cache.h"
+#include "shell/facilities/window_state/record_sync.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Writing the state file: the old file survives every failure whole.
 
-#include "facilities/window_state/state_file.h"
+#include "shell/facilities/window_state/state_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

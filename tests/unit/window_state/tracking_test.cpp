@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "facilities/window_state/record_cache.h"
 #include "fake_window.h"
+#include "shell/facilities/window_state/record_cache.h"
 
 namespace {
 

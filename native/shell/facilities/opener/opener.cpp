@@ -1,8 +1,8 @@
-#include "facilities/opener/opener.h"
+#include "shell/facilities/opener/opener.h"
 
 #include <gio/gio.h>
 
-#include "core/gobject_ref.h"
+#include "shell/core/gobject_ref.h"
 
 namespace shell {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/facility.h"
-#include "core/result.h"
+#include "shell/app/facility.h"
+#include "shell/core/result.h"
 
 namespace shell {
 

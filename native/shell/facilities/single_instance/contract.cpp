@@ -1,4 +1,4 @@
-#include "facilities/single_instance/contract.h"
+#include "shell/facilities/single_instance/contract.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #define G_LOG_DOMAIN "single-instance"
 
-#include "facilities/single_instance/name_owner.h"
+#include "shell/facilities/single_instance/name_owner.h"
 
 #include <future>
 #include <string_view>
 #include <utility>
 
-#include "core/gobject_ref.h"
+#include "shell/core/gobject_ref.h"
 
 namespace shell::single_instance {
 namespace {

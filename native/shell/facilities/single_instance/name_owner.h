@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "facilities/single_instance/contract.h"
+#include "shell/facilities/single_instance/contract.h"
 
 namespace shell::single_instance {
 

@@ -1,4 +1,4 @@
-#include "facilities/single_instance/own_process.h"
+#include "shell/facilities/single_instance/own_process.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #define G_LOG_DOMAIN "single-instance"
 
-#include "facilities/single_instance/single_instance.h"
+#include "shell/facilities/single_instance/single_instance.h"
 
 #include <gio/gio.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "app/app.h"
-#include "core/gobject_ref.h"
-#include "facilities/single_instance/contract.h"
-#include "facilities/single_instance/name_owner.h"
-#include "facilities/single_instance/own_process.h"
+#include "shell/app/app.h"
+#include "shell/core/gobject_ref.h"
+#include "shell/facilities/single_instance/contract.h"
+#include "shell/facilities/single_instance/name_owner.h"
+#include "shell/facilities/single_instance/own_process.h"
 
 namespace shell {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/facility.h"
+#include "shell/app/facility.h"
 
 namespace shell {
 

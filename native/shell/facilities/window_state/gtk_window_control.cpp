@@ -1,10 +1,10 @@
-#include "facilities/window_state/gtk_window_control.h"
+#include "shell/facilities/window_state/gtk_window_control.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "core/main_thread.h"
-#include "facilities/window_state/x11_frame.h"
+#include "shell/core/main_thread.h"
+#include "shell/facilities/window_state/x11_frame.h"
 
 namespace shell::window_state {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtk/gtk.h>
 
-#include "core/gobject_ref.h"
-#include "facilities/window_state/window_control.h"
+#include "shell/core/gobject_ref.h"
+#include "shell/facilities/window_state/window_control.h"
 
 namespace shell::window_state {
 

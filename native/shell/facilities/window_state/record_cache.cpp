@@ -1,8 +1,8 @@
-#include "facilities/window_state/record_cache.h"
+#include "shell/facilities/window_state/record_cache.h"
 
 #include <string>
 
-#include "facilities/window_state/record_sync.h"
+#include "shell/facilities/window_state/record_sync.h"
 
 namespace shell::window_state {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "facilities/window_state/record.h"
+#include "shell/facilities/window_state/record.h"
 
 namespace shell::window_state {
 

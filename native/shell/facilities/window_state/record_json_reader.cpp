@@ -9,7 +9,7 @@
 #include <limits>
 #include <optional>
 
-#include "facilities/window_state/record_json.h"
+#include "shell/facilities/window_state/record_json.h"
 
 namespace shell::window_state {
 namespace {

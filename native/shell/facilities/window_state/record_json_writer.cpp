@@ -2,7 +2,7 @@
 #include <string>
 #include <type_traits>
 
-#include "facilities/window_state/record_json.h"
+#include "shell/facilities/window_state/record_json.h"
 
 namespace shell::window_state {
 namespace {

@@ -1,4 +1,4 @@
-#include "facilities/window_state/record_sync.h"
+#include "shell/facilities/window_state/record_sync.h"
 
 #include <array>
 

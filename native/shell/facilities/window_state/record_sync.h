@@ -2,10 +2,10 @@
 
 #include <span>
 
-#include "core/result.h"
-#include "facilities/window_state/aspects.h"
-#include "facilities/window_state/record.h"
-#include "facilities/window_state/window_control.h"
+#include "shell/core/result.h"
+#include "shell/facilities/window_state/aspects.h"
+#include "shell/facilities/window_state/record.h"
+#include "shell/facilities/window_state/window_control.h"
 
 namespace shell::window_state {
 

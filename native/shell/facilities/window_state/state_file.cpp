@@ -1,4 +1,4 @@
-#include "facilities/window_state/state_file.h"
+#include "shell/facilities/window_state/state_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result.h"
+#include "shell/core/result.h"
 
 namespace shell::window_state {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/result.h"
+#include "shell/core/result.h"
 
 namespace shell::window_state {
 

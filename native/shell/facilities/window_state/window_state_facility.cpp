@@ -1,15 +1,15 @@
-#include "facilities/window_state/window_state_facility.h"
+#include "shell/facilities/window_state/window_state_facility.h"
 
 #include <functional>
 #include <future>
 
-#include "app/app.h"
-#include "core/main_thread.h"
-#include "facilities/window_state/config_dir.h"
-#include "facilities/window_state/gtk_window_control.h"
-#include "facilities/window_state/record_json.h"
-#include "facilities/window_state/state_file.h"
-#include "facilities/window_state/window_tracking.h"
+#include "shell/app/app.h"
+#include "shell/core/main_thread.h"
+#include "shell/facilities/window_state/config_dir.h"
+#include "shell/facilities/window_state/gtk_window_control.h"
+#include "shell/facilities/window_state/record_json.h"
+#include "shell/facilities/window_state/state_file.h"
+#include "shell/facilities/window_state/window_tracking.h"
 
 namespace shell::window_state {
 namespace {

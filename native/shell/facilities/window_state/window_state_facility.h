@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/facility.h"
-#include "core/result.h"
-#include "facilities/window_state/aspects.h"
-#include "facilities/window_state/record_cache.h"
+#include "shell/app/facility.h"
+#include "shell/core/result.h"
+#include "shell/facilities/window_state/aspects.h"
+#include "shell/facilities/window_state/record_cache.h"
 
 namespace shell::window_state {
 

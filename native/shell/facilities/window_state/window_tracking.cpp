@@ -1,7 +1,7 @@
-#include "facilities/window_state/window_tracking.h"
+#include "shell/facilities/window_state/window_tracking.h"
 
-#include "core/signal.h"
-#include "facilities/window_state/gtk_window_control.h"
+#include "shell/core/signal.h"
+#include "shell/facilities/window_state/gtk_window_control.h"
 
 namespace shell::window_state {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "facilities/window_state/aspects.h"
-#include "facilities/window_state/record_cache.h"
+#include "shell/facilities/window_state/aspects.h"
+#include "shell/facilities/window_state/record_cache.h"
 
 namespace shell::window_state {
 

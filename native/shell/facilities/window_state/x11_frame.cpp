@@ -1,4 +1,4 @@
-#include "facilities/window_state/x11_frame.h"
+#include "shell/facilities/window_state/x11_frame.h"
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "facilities/window_state/window_control.h"
+#include "shell/facilities/window_state/window_control.h"
 
 namespace shell::window_state {
 

@@ -18,17 +18,22 @@
     return window === window.top ? [] : ["null"];
   }
 
+  // Only the call's first line is read here; the arguments after it go on as the page sent
+  // them, so a call the access rules refuse costs no more than its name.
   document.addEventListener(CALL, (event) => {
-    if (typeof event.detail !== "string") return;
+    const detail = event.detail;
+    if (typeof detail !== "string") return;
+    const lineEnd = detail.indexOf("\n");
     let call;
     try {
-      call = JSON.parse(event.detail);
+      call = JSON.parse(lineEnd < 0 ? detail : detail.slice(0, lineEnd));
     } catch {
       return;
     }
     if (!call || typeof call !== "object") return;
     const id = call.id;
-    const message = JSON.stringify({ url: location.href, ancestors: ancestors(), cmd: call.cmd, args: call.args });
+    const message = { url: location.href, ancestors: ancestors(), cmd: call.cmd };
+    if (lineEnd >= 0) message.args = detail.slice(lineEnd + 1);
     handler.postMessage(message).then(
       (reply) => answer(id, true, reply),
       (error) => answer(id, false, String(error && error.message)));

@@ -1,17 +1,15 @@
-#include "commands/core_commands.h"
+#include "shell/page_calls/core_commands/core_commands.h"
 
-#include "app/app.h"
-#include "bridge/routing.h"
-#include "commands/families.h"
+#include "shell/page_calls/core_commands/families.h"
 
 namespace shell {
 
-bool run_core_command(const AppHandle& app, const WindowHandle& caller, std::string_view family, std::string_view name,
-                      const nlohmann::json& args, Reply& reply) {
+bool run_core_command(const CommandTable& table, const WindowHandle& caller, std::string_view family,
+                      std::string_view name, const nlohmann::json& args, Reply& reply) {
   // Window and web-view queries may name another window; without a label they ask about the caller.
   std::optional<WindowHandle> window = caller;
   if (args.is_object() && args.contains("label") && args["label"].is_string()) {
-    window = app.window(args["label"].get<std::string>());
+    window = table.windows->find(args["label"].get<std::string>());
     if (!window && (family == "window" || family == "webview")) {
       reply.error("window not found: " + args["label"].get<std::string>());
       return true;
@@ -20,11 +18,11 @@ bool run_core_command(const AppHandle& app, const WindowHandle& caller, std::str
 
   std::optional<nlohmann::json> answer;
   if (family == "app")
-    answer = core_commands::app_family(app, name);
+    answer = core_commands::app_family(table.context.config->identity, name);
   else if (family == "window")
-    answer = core_commands::window_family(app, *window, name, args);
+    answer = core_commands::window_family(*table.windows, *window, name, args);
   else if (family == "webview")
-    answer = core_commands::webview_family(app, *window, name);
+    answer = core_commands::webview_family(*table.windows, *window, name);
   if (!answer) return false;
   reply.json(answer->dump());
   return true;

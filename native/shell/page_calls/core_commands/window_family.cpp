@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commands/families.h"
+#include "shell/page_calls/core_commands/families.h"
 
 namespace shell::core_commands {
 namespace {
@@ -85,7 +85,7 @@ std::optional<json> monitors(GtkWindow* window, std::string_view name, const jso
 
 }  // namespace
 
-std::optional<json> window_family(const AppHandle& app, const WindowHandle& handle, std::string_view name,
+std::optional<json> window_family(const WindowRegistry& windows, const WindowHandle& handle, std::string_view name,
                                   const json& args) {
   GtkWindow* window = handle.gtk_window();
   if (!window) return std::nullopt;
@@ -131,13 +131,13 @@ std::optional<json> window_family(const AppHandle& app, const WindowHandle& hand
   if (name == "theme") return prefers_dark(widget) ? "dark" : "light";
   if (name == "get_all_windows") {
     json labels = json::array();
-    for (const auto& label : app.window_labels()) labels.push_back(label);
+    for (const auto& label : windows.labels()) labels.push_back(label);
     return labels;
   }
   return monitors(window, name, args);
 }
 
-std::optional<json> webview_family(const AppHandle& app, const WindowHandle& handle, std::string_view name) {
+std::optional<json> webview_family(const WindowRegistry& windows, const WindowHandle& handle, std::string_view name) {
   WebKitWebView* view = handle.web_view();
   if (!view) return std::nullopt;
   const Scaled scaled{gtk_widget_get_scale_factor(GTK_WIDGET(view))};
@@ -154,7 +154,7 @@ std::optional<json> webview_family(const AppHandle& app, const WindowHandle& han
   if (name == "get_all_webviews") {
     // One web view per window, labelled like it.
     json list = json::array();
-    for (const auto& label : app.window_labels()) list.push_back({{"label", label}, {"windowLabel", label}});
+    for (const auto& label : windows.labels()) list.push_back({{"label", label}, {"windowLabel", label}});
     return list;
   }
   return std::nullopt;

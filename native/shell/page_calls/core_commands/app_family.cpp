@@ -1,10 +1,9 @@
-#include "commands/core_commands.h"
-#include "commands/families.h"
+#include "shell/page_calls/core_commands/core_commands.h"
+#include "shell/page_calls/core_commands/families.h"
 
 namespace shell::core_commands {
 
-std::optional<nlohmann::json> app_family(const AppHandle& app, std::string_view name) {
-  const auto& identity = app.context().config->identity;
+std::optional<nlohmann::json> app_family(const Identity& identity, std::string_view name) {
   if (name == "name") return std::string(identity.product_name);
   if (name == "version") return std::string(identity.version);
   if (name == "identifier") return std::string(identity.identifier);

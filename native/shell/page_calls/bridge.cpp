@@ -1,4 +1,4 @@
-#include "bridge/bridge.h"
+#include "shell/page_calls/bridge.h"
 
 #include <jsc/jsc.h>
 
@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/gobject_ref.h"
-#include "core/main_thread.h"
-#include "core/signal.h"
+#include "shell/core/gobject_ref.h"
+#include "shell/core/main_thread.h"
+#include "shell/core/signal.h"
+#include "shell/page_calls/dispatch.h"
+#include "shell/page_calls/page_call.h"
 
 namespace shell {
 
@@ -70,7 +72,8 @@ void add_script(WebKitUserContentManager* content, std::string_view source, cons
 
 }  // namespace
 
-void install_bridge(WebKitUserContentManager* content, PageCallSink sink) {
+void install_bridge(WebKitUserContentManager* content, std::weak_ptr<const CommandTable> table,
+                    WeakWindowHandle window) {
   std::string isolated(kIsolatedWorldScript);
   const std::string_view placeholder = "__QIRO_HANDLER__";
   isolated.replace(isolated.find(placeholder), placeholder.size(), kHandlerName);
@@ -81,19 +84,15 @@ void install_bridge(WebKitUserContentManager* content, PageCallSink sink) {
   const std::string signal = std::string("script-message-with-reply-received::") + kHandlerName;
   connect_signal<gboolean(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*)>(
       content, signal.c_str(),
-      [sink = std::move(sink)](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* webkit_reply) -> gboolean {
-        Reply reply = reply_through(webkit_reply, jsc_value_get_context(value));
-        if (!jsc_value_is_string(value)) {
-          reply.error("invalid command call");
-          return TRUE;
-        }
-        g_autofree char* text = jsc_value_to_string(value);
-        auto call = decode_page_call(text);
+      [table = std::move(table), window = std::move(window)](WebKitUserContentManager*, JSCValue* message,
+                                                             WebKitScriptMessageReply* webkit_reply) -> gboolean {
+        Reply reply = reply_through(webkit_reply, jsc_value_get_context(message));
+        auto call = decode_page_call(message);
         if (!call) {
-          reply.error("invalid command call");
+          reply.error(std::string(kInvalidCallMessage));
           return TRUE;
         }
-        sink(std::move(*call), std::move(reply));
+        dispatch_page_call(table, window, std::move(*call), std::move(reply));
         return TRUE;
       });
   // Registered in the isolated world only: the page's own world has no way to post to it.

@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "shell/core/log.h"
 
 #include <glib.h>
 

@@ -29,12 +29,16 @@
     }
   });
 
+  // A call travels as one line naming it, then its arguments' JSON text, which nothing reads
+  // before the access rules have let the call through. JSON text never holds a raw line end.
   function invoke(cmd, args = {}) {
     return new Promise((resolve, reject) => {
       const id = ++lastId;
       let detail;
       try {
-        detail = JSON.stringify({ id, cmd: String(cmd), args });
+        detail = JSON.stringify({ id, cmd: String(cmd) });
+        const argsText = JSON.stringify(args);
+        if (argsText !== undefined) detail += "\n" + argsText;
       } catch (error) {
         reject(error);
         return;

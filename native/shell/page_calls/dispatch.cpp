@@ -1,0 +1,74 @@
+#include "shell/page_calls/dispatch.h"
+
+#include <nlohmann/json.hpp>
+
+#include "shell/access/access_tables.h"
+#include "shell/core/main_thread.h"
+#include "shell/page_calls/core_commands/core_commands.h"
+
+namespace shell {
+namespace {
+
+const AccessTables kNoGrants{};
+
+void run_program_command(const CommandTable& table, PageCall& call, Reply reply) {
+  if (!nlohmann::json::accept(call.args_json)) return reply.error(std::string(kInvalidCallMessage));
+  Invocation invocation{call.command, std::move(call.args_json), std::move(reply)};
+  if (!table.program_commands || !table.program_commands(invocation))
+    invocation.reply.error(not_found_message(invocation.command));
+}
+
+void run_core(const CommandTable& table, const WindowHandle& caller, const PageCall& call, Reply reply) {
+  const auto args = nlohmann::json::parse(call.args_json, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded()) return reply.error(std::string(kInvalidCallMessage));
+  std::string_view family, name;
+  if (split_core_command(call.command, family, name) && run_core_command(table, caller, family, name, args, reply))
+    return;
+  reply.error(not_found_message(call.command));
+}
+
+}  // namespace
+
+Route route_call(const AccessTables& tables, const CallerInfo& caller) {
+  const bool core = caller.command.starts_with(kCorePrefix);
+  // A local page's own program commands bypass the tables unless the program asks otherwise.
+  if (!core && caller.context == CallContext::Local && !tables.own_commands_have_rules) return Route::ProgramCommand;
+  if (matching_grants(tables, caller).empty()) return Route::Refused;
+  return core ? Route::CoreCommand : Route::ProgramCommand;
+}
+
+void dispatch_page_call(const std::weak_ptr<const CommandTable>& table, const WeakWindowHandle& caller,
+                        PageCall call, Reply reply) {
+  assert_main_thread();
+  const auto owner = table.lock();
+  const auto window = caller.lock();
+  if (!owner || !window) return reply.error(not_found_message(call.command));
+
+  const CallerInfo info{call.command, window->label(), window->label(), call_context(call), call.document_url};
+  switch (route_call(owner->context.access ? *owner->context.access : kNoGrants, info)) {
+    case Route::Refused:
+      return reply.error(not_allowed_message(call.command));
+    case Route::ProgramCommand:
+      return run_program_command(*owner, call, std::move(reply));
+    case Route::CoreCommand:
+      return run_core(*owner, *window, call, std::move(reply));
+  }
+}
+
+std::string not_allowed_message(std::string_view command) {
+  return "Command " + std::string(command) + " not allowed by ACL";
+}
+
+std::string not_found_message(std::string_view command) { return "Command " + std::string(command) + " not found"; }
+
+bool split_core_command(std::string_view command, std::string_view& family, std::string_view& name) {
+  if (!command.starts_with(kCorePrefix)) return false;
+  command.remove_prefix(kCorePrefix.size());
+  const auto bar = command.find('|');
+  if (bar == std::string_view::npos || bar == 0 || bar + 1 == command.size()) return false;
+  family = command.substr(0, bar);
+  name = command.substr(bar + 1);
+  return true;
+}
+
+}  // namespace shell
