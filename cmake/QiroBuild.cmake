@@ -23,6 +23,15 @@ endfunction()
 # Only this process is instrumented: WebKit's helper processes are the system's binaries.
 option(QIRO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer; tests get tests/sanitize/" OFF)
 option(QIRO_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
+# Invariant checks (native/checks/checks.h) and the main-thread check: on in every build that
+# runs tests or looks for faults, off in the release and package builds.
+if(BUILD_TESTING OR QIRO_FUZZ OR QIRO_SANITIZE)
+  set(qiro_checks_default ON)
+else()
+  set(qiro_checks_default OFF)
+endif()
+option(QIRO_CHECKS "Compile in the invariant checks, which stop the process when one fails" ${qiro_checks_default})
+
 if(QIRO_SANITIZE AND QIRO_FUZZ)
   message(FATAL_ERROR "QIRO_SANITIZE and QIRO_FUZZ are for separate build folders")
 endif()

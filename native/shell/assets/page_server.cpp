@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/assets/asset_answer.h"
+#include "shell/core/c_entry.h"
 #include "shell/core/gobject_ref.h"
 
 namespace shell {
@@ -16,8 +17,7 @@ void finish_not_found(WebKitURISchemeRequest* request) {
   webkit_uri_scheme_request_finish_error(request, error);
 }
 
-void answer(WebKitURISchemeRequest* request, gpointer user_data) {
-  const auto& context = *static_cast<const AppContext*>(user_data);
+void answer(WebKitURISchemeRequest* request, const AppContext& context) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   auto answer = answer_asset_request(context, path ? path : "");
   if (!answer) return finish_not_found(request);
@@ -39,11 +39,22 @@ void answer(WebKitURISchemeRequest* request, gpointer user_data) {
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+// WebKit waits for exactly one finish of every request: one that failed before it was
+// answered is finished as not found.
+void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
+  const auto& context = *static_cast<const AppContext*>(user_data);
+  const bool answered = guard_c_entry("the packaged-page scheme", false, [&] {
+    answer(request, context);
+    return true;
+  });
+  if (!answered) finish_not_found(request);
+}
+
 }  // namespace
 
 void serve_packaged_pages(WebKitWebContext* web_context, const AppContext& context) {
   const std::string scheme(kPageScheme);
-  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), answer,
+  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), answer_request,
                                          const_cast<AppContext*>(&context), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   // Secure: the pages count as a secure context. Local: no web page may load or link to them.

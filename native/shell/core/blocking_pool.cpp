@@ -2,19 +2,19 @@
 
 #include <glib.h>
 
+#include <memory>
+
+#include "shell/core/c_entry.h"
+
 namespace shell {
 namespace {
 
 constexpr int kMaxThreads = 64;
 
 void run_job(gpointer data, gpointer) {
-  auto* job = static_cast<std::function<void()>*>(data);
-  try {
-    (*job)();
-  } catch (...) {
-    // Background work reports nothing; its caller has already moved on.
-  }
-  delete job;
+  // Background work answers nobody: its caller has already moved on.
+  std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(data));
+  guard_c_entry("a job of the pool for blocking work", *job);
 }
 
 GThreadPool* pool() {

@@ -10,6 +10,9 @@
 #include <thread>
 #include <utility>
 
+#include "checks/checks.h"
+#include "shell/core/c_entry.h"
+
 namespace shell {
 namespace {
 
@@ -36,13 +39,7 @@ gboolean drain(gpointer) {
     batch.swap(q.tasks);
     q.drain_scheduled = false;
   }
-  for (auto& task : batch) {
-    try {
-      task();
-    } catch (...) {
-      // An exception must not unwind through GLib's C frames; the task's work is lost.
-    }
-  }
+  for (auto& task : batch) guard_c_entry("a task posted to the main loop", task);
   return G_SOURCE_REMOVE;
 }
 
@@ -52,11 +49,11 @@ void bind_main_thread() { g_main_thread.store(std::this_thread::get_id()); }
 
 bool on_main_thread() { return g_main_thread.load() == std::this_thread::get_id(); }
 
-#ifndef NDEBUG
-void assert_main_thread() {
+#ifdef QIRO_CHECKS
+void assert_main_thread(const std::source_location& where) {
   if (on_main_thread()) return;
-  std::fputs("shell: GTK/WebKit object used off the main thread\n", stderr);
-  std::abort();
+  qiro_checks::fail("GTK and WebKit objects are used on the main thread only", where.file_name(),
+                    static_cast<int>(where.line()));
 }
 #endif
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 
 namespace shell {
 
@@ -11,15 +12,17 @@ namespace shell {
 void bind_main_thread();
 bool on_main_thread();
 
-// Aborts in debug builds when called off the main thread; free in release builds.
-#ifdef NDEBUG
-inline void assert_main_thread() {}
+// Stops the process, naming the caller's place, when called off the main thread: in the
+// builds with checks (checks/checks.h); free in the release builds.
+#ifdef QIRO_CHECKS
+void assert_main_thread(const std::source_location& where = std::source_location::current());
 #else
-void assert_main_thread();
+inline void assert_main_thread() {}
 #endif
 
 // Queues `task` to run on the main loop. Callable from any thread, the main thread included;
-// tasks run in the order they were posted, never inside this call. Tasks must not throw.
+// tasks run in the order they were posted, never inside this call. What a task throws stops
+// at its edge and is reported (core/c_entry.h).
 void post_to_main(std::function<void()> task);
 
 }  // namespace shell

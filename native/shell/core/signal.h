@@ -2,26 +2,43 @@
 
 #include <glib-object.h>
 
+#include <string>
+#include <type_traits>
 #include <utility>
+
+#include "shell/core/c_entry.h"
 
 namespace shell {
 
 // Connects a C++ callable to a GObject signal. `Signature` is the signal's C handler type
 // without the trailing user-data pointer, e.g. `void(WebKitWebView*, GParamSpec*)`.
 // The callable is owned by the connection and destroyed when it goes, with its instance.
-// Handlers run inside GLib's C frames, so the callable must not throw.
+// Whatever the callable throws stops at the handler's edge (core/c_entry.h); the signal then
+// gets a zero value (FALSE, null), which leaves the event to its default handling. Where that
+// default is not safe, the callable guards the risky part itself with a fallback of its own.
 template <typename Signature>
 struct SignalConnector;
 
 template <typename R, typename... Args>
 struct SignalConnector<R(Args...)> {
   template <typename F>
+  struct Handler {
+    F callable;
+    std::string where;
+  };
+
+  template <typename F>
   static gulong connect(gpointer instance, const char* signal, F callable, GConnectFlags flags) {
-    auto* owned = new F(std::move(callable));
+    auto* owned = new Handler<F>{std::move(callable), std::string("the handler of \"") + signal + "\""};
     return g_signal_connect_data(
-        instance, signal,
-        G_CALLBACK(+[](Args... args, gpointer data) -> R { return (*static_cast<F*>(data))(args...); }),
-        owned, [](gpointer data, GClosure*) { delete static_cast<F*>(data); }, flags);
+        instance, signal, G_CALLBACK(+[](Args... args, gpointer data) -> R {
+          auto& handler = *static_cast<Handler<F>*>(data);
+          if constexpr (std::is_void_v<R>)
+            guard_c_entry(handler.where.c_str(), [&] { handler.callable(args...); });
+          else
+            return guard_c_entry(handler.where.c_str(), R{}, [&] { return handler.callable(args...); });
+        }),
+        owned, [](gpointer data, GClosure*) { delete static_cast<Handler<F>*>(data); }, flags);
   }
 };
 

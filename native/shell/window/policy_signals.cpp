@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "shell/core/c_entry.h"
 #include "shell/core/signal.h"
 #include "shell/window/permission_questions.h"
 #include "shell/window/window.h"
@@ -35,7 +36,10 @@ gboolean decide_policy(const std::shared_ptr<WindowState>& window, WebKitPolicyD
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   const auto target = target_of(webkit_navigation_policy_decision_get_navigation_action(navigation));
   if (!target) return FALSE;  // WebKit's own course for what is no URL
-  if (window->hooks.navigation(WindowHandle(window), *target) == NavigationAnswer::Allow)
+  // A hook that fails lets nothing through.
+  const auto answer = guard_c_entry("the navigation hook", NavigationAnswer::Cancel,
+                                    [&] { return window->hooks.navigation(WindowHandle(window), *target); });
+  if (answer == NavigationAnswer::Allow)
     webkit_policy_decision_use(decision);
   else
     webkit_policy_decision_ignore(decision);
@@ -51,7 +55,11 @@ PermissionKind kind_of(WebKitPermissionRequest* request) {
 
 gboolean permission_requested(const std::shared_ptr<WindowState>& window, WebKitPermissionRequest* request) {
   if (!window->hooks.permission) return FALSE;
-  const AskHook ask = [&](PermissionKind kind) { return window->hooks.permission(WindowHandle(window), kind); };
+  // A hook that fails grants nothing.
+  const AskHook ask = [&](PermissionKind kind) {
+    return guard_c_entry("the permission hook", PermissionAnswer::Deny,
+                         [&] { return window->hooks.permission(WindowHandle(window), kind); });
+  };
   PermissionOutcome outcome;
   if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
     auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);

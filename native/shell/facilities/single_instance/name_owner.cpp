@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "shell/core/c_entry.h"
 #include "shell/core/gobject_ref.h"
 
 namespace shell::single_instance {
@@ -131,19 +132,19 @@ void NameOwner::handle_call(GDBusConnection*, const gchar*, const gchar*, const 
   // GDBus checks the body against the introspection data before this runs; the check here
   // keeps the callback safe should that ever let something else through. The invocation is
   // ours to answer exactly once, and no exception may leave this C callback.
-  bool served = false;
-  try {
+  enum class Outcome { Served, Refused, Failed };
+  const Outcome outcome = guard_c_entry("the hand-off's method handler", Outcome::Failed, [&] {
     auto handoff = decode_handoff(parameters);
-    if (handoff && std::string_view(method_name) == kMethod) {
-      static_cast<NameOwner*>(self)->on_call_(std::move(*handoff));
-      served = true;
-    }
-  } catch (...) {
+    if (!handoff || std::string_view(method_name) != kMethod) return Outcome::Refused;
+    static_cast<NameOwner*>(self)->on_call_(std::move(*handoff));
+    return Outcome::Served;
+  });
+  if (outcome == Outcome::Failed) {
     g_dbus_method_invocation_return_error_literal(invocation, G_DBUS_ERROR, G_DBUS_ERROR_FAILED,
                                                   "the running instance could not take the call");
     return;
   }
-  if (!served) {
+  if (outcome == Outcome::Refused) {
     g_dbus_method_invocation_return_error_literal(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
                                                   "ExecuteCallback takes an array of strings and a string");
     return;

@@ -21,24 +21,16 @@ void track_window(GtkWindow* window, std::string label, std::shared_ptr<RecordCa
   connect_signal<gboolean(GtkWidget*, GdkEventConfigure*)>(window, "configure-event",
       [label, cache, aspects, placed](GtkWidget* widget, GdkEventConfigure*) -> gboolean {
         if (!*placed) return FALSE;
-        try {
-          const GtkWindowControl control(GTK_WINDOW(widget));
-          if (auto position = control.outer_position(); position.ok())
-            cache->window_moved(label, control, position.value(), aspects);
-          if (auto size = control.inner_size(); size.ok())
-            cache->window_resized(label, control, size.value(), aspects);
-        } catch (...) {
-          // Not through GLib's frames; the event goes unrecorded.
-        }
+        const GtkWindowControl control(GTK_WINDOW(widget));
+        if (auto position = control.outer_position(); position.ok())
+          cache->window_moved(label, control, position.value(), aspects);
+        if (auto size = control.inner_size(); size.ok()) cache->window_resized(label, control, size.value(), aspects);
         return FALSE;
       });
 
   connect_signal<gboolean(GtkWidget*, GdkEvent*)>(window, "delete-event",
       [label = std::move(label), cache = std::move(cache), aspects](GtkWidget* widget, GdkEvent*) -> gboolean {
-        try {
-          cache->close_requested(label, GtkWindowControl(GTK_WINDOW(widget)), aspects);
-        } catch (...) {
-        }
+        cache->close_requested(label, GtkWindowControl(GTK_WINDOW(widget)), aspects);
         return FALSE;  // the window closes as it would have
       });
 }

@@ -24,7 +24,8 @@ bool run_core_command(const CommandTable& table, const WindowHandle& caller, std
   else if (family == "webview")
     answer = core_commands::webview_family(*table.windows, *window, name);
   if (!answer) return false;
-  reply.json(answer->dump());
+  // Texts from the system (a monitor's model name) need not be UTF-8; JSON text must be.
+  reply.json(answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   return true;
 }
 
