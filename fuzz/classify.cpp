@@ -1,6 +1,5 @@
 // The navigation verdict for arbitrary targets, against the default site and a loopback one.
-// Always exactly one of the four verdicts, never a crash, and never one that contradicts what
-// the verdicts mean: packaged pages are Internal and only they are; Site only for the site's
+// Never a crash, and never a verdict that contradicts what the verdicts mean: packaged pages are Internal and only they are; Site only for the site's
 // own origin; External only for the web, mail and telephone; and the verdict of a target is
 // the verdict of its href parsed again.
 
@@ -27,10 +26,6 @@ bool is_web(std::string_view scheme) { return scheme == "http" || scheme == "htt
 void check_verdict(const url::Url& target, const url::Url& site_url) {
   const auto verdict = qiro::navigation::classify(target, site_url);
   const auto& href = target.href();
-  check(verdict == NavigationVerdict::Internal || verdict == NavigationVerdict::Site ||
-            verdict == NavigationVerdict::External || verdict == NavigationVerdict::Blocked,
-        "one of the four verdicts", href);
-
   const auto scheme = target.scheme();
   const bool packaged = scheme == "qiro" || (is_web(scheme) && target.hostname() == "qiro.localhost");
   check(packaged == (verdict == NavigationVerdict::Internal), "Internal exactly for the packaged pages", href,

@@ -4,7 +4,7 @@
 //   0  a serialized GVariant of one of a few types (picked by the next byte), untrusted as
 //      GDBus would get it off the bus;
 //   1  a GVariant in its text form;
-//   2  raw bytes for to_utf8_lossy;
+//   2  raw bytes for url::utf8_with_replacement;
 //   3  a /proc/<pid>/cmdline text for split_command_line;
 //   4  the two variables session_bus_address reads, cut at a NUL.
 // Besides never crashing: a body is decoded only when it is (ass), every string decoded is
@@ -22,6 +22,7 @@
 #include "fuzz_check.h"
 #include "shell/facilities/single_instance/contract.h"
 #include "shell/facilities/single_instance/own_process.h"
+#include "url/utf8.h"
 
 namespace {
 
@@ -72,10 +73,10 @@ void check_text_form(std::string_view input) {
 }
 
 void check_lossy(std::string_view input) {
-  const std::string text = to_utf8_lossy(input);
+  const std::string text = url::utf8_with_replacement(input);
   check(valid_utf8(text), "lossy text is UTF-8", input, text);
   if (valid_utf8(input)) check(text == input, "valid UTF-8 is left alone", input, text);
-  check(to_utf8_lossy(text) == text, "lossy text is stable", text);
+  check(url::utf8_with_replacement(text) == text, "lossy text is stable", text);
 }
 
 void check_command_line(std::string_view input) {

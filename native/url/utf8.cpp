@@ -1,4 +1,5 @@
 #include "url/internal/utf8.h"
+#include "url/utf8.h"
 
 #include <cstddef>
 
@@ -83,3 +84,14 @@ void append_utf8_with_replacement(std::string& out, std::string_view bytes) {
 }
 
 }  // namespace url::detail
+
+namespace url {
+
+std::string utf8_with_replacement(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  detail::append_utf8_with_replacement(out, bytes);
+  return out;
+}
+
+}  // namespace url

@@ -130,6 +130,7 @@ class PackagedPages(ProgramTestCase):
         self.assertEqual(results["wrong_case"], {"ok": False, "reason": "Command Site_url not found"})
         self.assertEqual(results["site_url"], {"ok": True, "value": os.environ["QIRO_E2E_SITE_URL"].rstrip("/") + "/"})
         self.assertEqual(results["check_site_with_args"], {"ok": True, "value": True})  # the site is up
+        self.assertEqual(results["far_point"], {"ok": True, "value": None})  # no monitor is that far out
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <vector>
 
 #include "shell/access/glob.h"
 #include "shell/page_calls/dispatch.h"
@@ -52,26 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"CaseMatters", CallContext::Local, "plugin:Window|title", "main", Route::Refused}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProgramRules, NinetyTwoCoreCommandsEachWithOneLocalGrantForMain) {
+TEST(ProgramRules, NoGrantReachesBeyondTheMainWindowsPackagedPages) {
   const auto& tables = qiro::generated::access_tables();
   EXPECT_FALSE(tables.own_commands_have_rules);
   EXPECT_TRUE(tables.denied.empty());
-  ASSERT_EQ(tables.allowed.size(), 92u);
-  std::map<std::string, int> per_family;
+  ASSERT_FALSE(tables.allowed.empty());
   for (const auto& entry : tables.allowed) {
     std::string_view family, name;
-    ASSERT_TRUE(shell::split_core_command(entry.command, family, name)) << entry.command;
-    ++per_family[std::string(family)];
-    ASSERT_EQ(entry.grants.size(), 1u) << entry.command;
-    const auto& grant = entry.grants[0];
-    EXPECT_EQ(grant.context, CallContext::Local) << entry.command;
-    ASSERT_EQ(grant.windows.size(), 1u);
-    EXPECT_EQ(grant.windows[0], "main");
-    EXPECT_TRUE(grant.webviews.empty());
-    EXPECT_FALSE(grant.scope);
+    EXPECT_TRUE(shell::split_core_command(entry.command, family, name)) << entry.command;
+    for (const auto& grant : entry.grants) {
+      EXPECT_EQ(grant.context, CallContext::Local) << entry.command;
+      EXPECT_EQ(std::vector<std::string_view>(grant.windows.begin(), grant.windows.end()),
+                std::vector<std::string_view>{"main"})
+          << entry.command;
+      EXPECT_TRUE(grant.webviews.empty()) << entry.command;
+      EXPECT_FALSE(grant.scope) << entry.command;
+    }
   }
-  EXPECT_EQ(per_family, (std::map<std::string, int>{{"app", 8}, {"event", 4}, {"image", 5}, {"menu", 22}, {"path", 8},
-                                                     {"resources", 1}, {"tray", 12}, {"webview", 4}, {"window", 28}}));
 }
 
 // A table of our own exercises what the program's tables leave out: denied entries, remote

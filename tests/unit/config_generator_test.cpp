@@ -1,109 +1,153 @@
-// A bad value in the application configuration must fail the build, naming the value.
+// The configuration the program runs from is what native/config/ says, and a bad value in it
+// fails the build, naming the value.
 
 #include "tools/gen_config/access_config.h"
 #include "tools/gen_config/app_config.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 
+#include "shell/access/access_check.h"
+#include "src/lib/generated.h"
 #include "tools/gen_config/json_object.h"
 
 namespace {
 
-nlohmann::json shipped_config() {
-  std::ifstream in(QIRO_APP_CONFIG_JSON);
+nlohmann::json read_json(const char* path) {
+  std::ifstream in(path);
   return nlohmann::json::parse(in);
 }
 
-config::IconPixels tiny_icon() { return {2, std::vector<std::uint8_t>(2 * 2 * 4, 0xff)}; }
-
-std::string generate(const nlohmann::json& document) {
-  return config::generate_app_config(document, tiny_icon(), "app.json", "qiro::generated", "app_config");
+const shell::WindowEntry& main_entry() {
+  for (const auto& entry : qiro::generated::app_config().windows)
+    if (entry.label == "main") return entry;
+  throw std::logic_error("no main entry compiled in");
 }
 
-TEST(ConfigGenerator, ShippedConfigurationCompilesIn) {
-  const auto source = generate(shipped_config());
-  EXPECT_NE(source.find(".label = \"main\""), std::string::npos);
-  EXPECT_NE(source.find(".semver = {0, 1, 0}"), std::string::npos);
-  EXPECT_NE(source.find(".background_color = shell::Rgba{18, 18, 18, 255}"), std::string::npos);
-  EXPECT_NE(source.find(".min_width = 1024"), std::string::npos);
+// The build generated and compiled these tables from the shipped files.
+TEST(CompiledInConfiguration, HoldsTheShippedValues) {
+  const auto document = read_json(QIRO_APP_CONFIG_JSON);
+  const auto& config = qiro::generated::app_config();
+  EXPECT_EQ(config.identity.version, document["identity"]["version"].get<std::string>());
+  const auto& semver = config.identity.semver;
+  EXPECT_EQ(std::to_string(semver.major) + "." + std::to_string(semver.minor) + "." + std::to_string(semver.patch),
+            document["identity"]["version"].get<std::string>());
+  EXPECT_EQ(config.identity.identifier, document["identity"]["identifier"].get<std::string>());
+
+  const auto& entry = main_entry();
+  const auto& shipped = document["windows"][0];
+  EXPECT_EQ(entry.min_width, shipped["minWidth"].get<int>());
+  EXPECT_EQ(entry.min_height, shipped["minHeight"].get<int>());
+  EXPECT_FALSE(entry.max_width);
+  ASSERT_TRUE(entry.background_color);
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", entry.background_color->red, entry.background_color->green,
+                entry.background_color->blue);
+  EXPECT_EQ(colour, shipped["backgroundColor"].get<std::string>());
+  EXPECT_EQ(entry.background_color->alpha, 255);
 }
+
+TEST(CompiledInConfiguration, ResolvesPermissionSetsIntoTheCommandsTheyName) {
+  const auto& tables = qiro::generated::access_tables();
+  const auto local_main = [&](std::string_view command) {
+    return !shell::matching_grants(tables, {command, "main", "main", shell::CallContext::Local, "qiro://localhost/"})
+                .empty();
+  };
+  EXPECT_TRUE(local_main("plugin:window|title"));  // in core:window:default
+  EXPECT_FALSE(local_main("plugin:window|set_title"));  // named by no set the rules use
+}
+
+enum class Generator { App, Access };
 
 struct BadValue {
   const char* name;
+  Generator generator;
   std::function<void(nlohmann::json&)> spoil;
   const char* message;
 };
 
-class ConfigGeneratorRefuses : public testing::TestWithParam<BadValue> {};
+class GeneratorRefuses : public testing::TestWithParam<BadValue> {};
 
-TEST_P(ConfigGeneratorRefuses, BadValue) {
-  auto document = shipped_config();
-  GetParam().spoil(document);
+TEST_P(GeneratorRefuses, BadValue) {
+  const auto& c = GetParam();
+  auto document = read_json(c.generator == Generator::App ? QIRO_APP_CONFIG_JSON : QIRO_ACCESS_CONFIG_JSON);
+  c.spoil(document);
   try {
-    generate(document);
+    if (c.generator == Generator::App)
+      config::generate_app_config(document, {2, std::vector<std::uint8_t>(2 * 2 * 4, 0xff)}, "app.json",
+                                  "qiro::generated", "app_config");
+    else
+      config::generate_access_tables(document, "qiro::generated", "access_tables");
     FAIL() << "accepted";
   } catch (const config::ConfigError& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
   }
 }
 
+constexpr Generator kApp = Generator::App;
+constexpr Generator kAccess = Generator::Access;
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ConfigGeneratorRefuses,
+    Cases, GeneratorRefuses,
     testing::Values(
-        BadValue{"VersionNotSemver", [](auto& d) { d["identity"]["version"] = "0.1"; },
+        BadValue{"VersionNotSemver", kApp, [](auto& d) { d["identity"]["version"] = "0.1"; },
                  "identity.version: not a semantic version"},
-        BadValue{"VersionLeadingZero", [](auto& d) { d["identity"]["version"] = "0.01.0"; }, "identity.version"},
-        BadValue{"IdentifierNotReverseDns", [](auto& d) { d["identity"]["identifier"] = "qiro"; }, "identity.identifier"},
-        BadValue{"MissingKey", [](auto& d) { d["windows"][0].erase("minWidth"); }, "windows[0].minWidth: missing"},
-        BadValue{"UnknownKey", [](auto& d) { d["windows"][0]["minWidht"] = 1024; }, "windows[0].minWidht: unknown setting"},
-        BadValue{"WrongType", [](auto& d) { d["windows"][0]["center"] = "yes"; }, "windows[0].center: expected true or false"},
-        BadValue{"MinAboveInitial", [](auto& d) { d["windows"][0]["minWidth"] = 2000; }, "windows[0].minWidth"},
-        BadValue{"NegativeSize", [](auto& d) { d["windows"][0]["height"] = -1; }, "windows[0].height"},
-        BadValue{"BadColour", [](auto& d) { d["windows"][0]["backgroundColor"] = "#12121"; }, "windows[0].backgroundColor"},
-        BadValue{"BadThrottling", [](auto& d) { d["windows"][0]["backgroundThrottling"] = "sometimes"; },
+        BadValue{"VersionLeadingZero", kApp, [](auto& d) { d["identity"]["version"] = "0.01.0"; }, "identity.version"},
+        BadValue{"IdentifierNotReverseDns", kApp, [](auto& d) { d["identity"]["identifier"] = "qiro"; },
+                 "identity.identifier"},
+        BadValue{"MissingKey", kApp, [](auto& d) { d["windows"][0].erase("minWidth"); }, "windows[0].minWidth: missing"},
+        BadValue{"UnknownKey", kApp, [](auto& d) { d["windows"][0]["minWidht"] = 1024; },
+                 "windows[0].minWidht: unknown setting"},
+        BadValue{"WrongType", kApp, [](auto& d) { d["windows"][0]["center"] = "yes"; },
+                 "windows[0].center: expected true or false"},
+        BadValue{"MinAboveInitial", kApp, [](auto& d) { d["windows"][0]["minWidth"] = 2000; }, "windows[0].minWidth"},
+        BadValue{"NegativeSize", kApp, [](auto& d) { d["windows"][0]["height"] = -1; }, "windows[0].height"},
+        BadValue{"BadColour", kApp, [](auto& d) { d["windows"][0]["backgroundColor"] = "#12121"; },
+                 "windows[0].backgroundColor"},
+        BadValue{"BadThrottling", kApp, [](auto& d) { d["windows"][0]["backgroundThrottling"] = "sometimes"; },
                  "windows[0].backgroundThrottling"},
-        BadValue{"EmptyPolicy", [](auto& d) { d["security"]["contentSecurityPolicy"] = ""; },
+        BadValue{"EmptyPolicy", kApp, [](auto& d) { d["security"]["contentSecurityPolicy"] = ""; },
                  "security.contentSecurityPolicy"},
-        BadValue{"GrantsInConfiguration", [](auto& d) { d["security"]["grants"] = {"core:default"}; }, "security.grants"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-nlohmann::json shipped_access() {
-  std::ifstream in(QIRO_ACCESS_CONFIG_JSON);
-  return nlohmann::json::parse(in);
-}
-
-TEST(AccessGenerator, ResolvesPermissionSetsIntoFullCommandNames) {
-  const auto source = config::generate_access_tables(shipped_access(), "qiro::generated", "access_tables");
-  EXPECT_NE(source.find("{\"plugin:window|title\", kGrantList0}"), std::string::npos);
-  EXPECT_EQ(source.find("plugin:window|set_title"), std::string::npos);
-}
-
-class AccessGeneratorRefuses : public testing::TestWithParam<BadValue> {};
-
-TEST_P(AccessGeneratorRefuses, BadValue) {
-  auto document = shipped_access();
-  GetParam().spoil(document);
-  try {
-    config::generate_access_tables(document, "qiro::generated", "access_tables");
-    FAIL() << "accepted";
-  } catch (const config::ConfigError& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AccessGeneratorRefuses,
-    testing::Values(
-        BadValue{"UnknownSet", [](auto& d) { d["grants"][0]["permissions"].push_back("core:window:allow-set-title"); },
+        BadValue{"GrantsInConfiguration", kApp, [](auto& d) { d["security"]["grants"] = {"core:default"}; },
+                 "security.grants"},
+        // Keys the program has one way to honour accept that value alone.
+        BadValue{"NoShadow", kApp, [](auto& d) { d["windows"][0]["shadow"] = false; },
+                 "windows[0].shadow: only true is supported"},
+        BadValue{"ContentProtected", kApp, [](auto& d) { d["windows"][0]["contentProtected"] = true; },
+                 "windows[0].contentProtected: only false is supported"},
+        BadValue{"FrozenPrototypes", kApp, [](auto& d) { d["security"]["freezePrototype"] = true; },
+                 "security.freezePrototype: only false is supported"},
+        BadValue{"IsolatedCommands", kApp, [](auto& d) { d["security"]["isolatedCommands"] = true; },
+                 "security.isolatedCommands: only false is supported"},
+        BadValue{"LocalFiles", kApp, [](auto& d) { d["security"]["localFileAccess"]["enabled"] = true; },
+                 "security.localFileAccess.enabled: only false is supported"},
+        BadValue{"LocalFilePaths", kApp, [](auto& d) { d["security"]["localFileAccess"]["allowedPaths"] = {"/tmp"}; },
+                 "security.localFileAccess.allowedPaths: only [] is supported"},
+        BadValue{"DevelopmentPolicy", kApp, [](auto& d) { d["security"]["devContentSecurityPolicy"] = "default-src *"; },
+                 "security.devContentSecurityPolicy: only null is supported"},
+        BadValue{"SecondWindowOwnWebData", kApp,
+                 [](auto& d) {
+                   auto second = d["windows"][0];
+                   second["label"] = "second";
+                   second["incognito"] = true;
+                   d["windows"].push_back(second);
+                 },
+                 "windows[1]: incognito, dataDirectory and proxyUrl must be those of windows[0]"},
+        BadValue{"UnknownSet", kAccess,
+                 [](auto& d) { d["grants"][0]["permissions"].push_back("core:window:allow-set-title"); },
                  "unknown permission set core:window:allow-set-title"},
-        BadValue{"GrantForNoWindow", [](auto& d) { d["grants"][0]["windows"] = nlohmann::json::array(); },
+        BadValue{"GrantForNoWindow", kAccess, [](auto& d) { d["grants"][0]["windows"] = nlohmann::json::array(); },
                  "grants[0].windows: a grant names at least one window"},
-        BadValue{"RemoteGrantWithoutAddress", [](auto& d) { d["grants"][0]["context"] = "remote"; }, "grants[0].url"},
-        BadValue{"BadCommandName", [](auto& d) { d["permissionSets"]["core:app:default"]["commands"].push_back("Set Title"); },
+        BadValue{"RemoteGrantWithoutAddress", kAccess, [](auto& d) { d["grants"][0]["context"] = "remote"; },
+                 "grants[0].url"},
+        BadValue{"BadCommandName", kAccess,
+                 [](auto& d) { d["permissionSets"]["core:app:default"]["commands"].push_back("Set Title"); },
                  "permissionSets.core:app:default.commands"},
-        BadValue{"ScopesAreNotReadByAnyCommand", [](auto& d) { d["scopes"]["global"].push_back("$HOME/*"); }, "scopes.global"}),
+        BadValue{"ScopesAreNotReadByAnyCommand", kAccess, [](auto& d) { d["scopes"]["global"].push_back("$HOME/*"); },
+                 "scopes.global"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,14 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/main_loop.h"
+
 namespace {
 
-// Runs the default main context until `done` or ten seconds have passed.
-bool run_until(const std::function<bool()>& done) {
-  const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-  while (!done() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, FALSE), g_usleep(100);
-  return done();
-}
+using test_support::run_until;
 
 TEST(PostToMain, RunsOnTheMainThreadInTheOrderSent) {
   shell::bind_main_thread();

@@ -291,7 +291,6 @@ TEST_F(WptConformance, HrefParsesToItself) {
     }
     EXPECT_EQ(reparsed->href(), parsed->href()) << printable(input);
     const url::Origin origin = parsed->origin();
-    EXPECT_EQ(parsed->origin().serialization(), origin.serialization()) << printable(input);
     EXPECT_EQ(reparsed->origin().serialization(), origin.serialization()) << printable(input);
     if (!origin.is_opaque()) {
       EXPECT_EQ(reparsed->origin(), origin) << printable(input);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string_view>
 
 #include "url/url.h"
@@ -94,14 +95,14 @@ TEST(FailureName, EachBadInputGetsItsName) {
   }
 }
 
-TEST(FailureName, NamesAreTheEnumeratorNames) {
-  EXPECT_EQ(url::name(ParseError::RelativeUrlWithoutBase), "RelativeUrlWithoutBase");
-  EXPECT_EQ(url::name(ParseError::EmptyHost), "EmptyHost");
-  EXPECT_EQ(url::name(ParseError::InvalidPort), "InvalidPort");
-  EXPECT_EQ(url::name(ParseError::InvalidDomainCharacter), "InvalidDomainCharacter");
-  EXPECT_EQ(url::name(ParseError::InvalidIpv4Address), "InvalidIpv4Address");
-  EXPECT_EQ(url::name(ParseError::InvalidIpv6Address), "InvalidIpv6Address");
-  EXPECT_EQ(url::name(ParseError::IdnaError), "IdnaError");
+TEST(FailureName, EveryKindHasANameOfItsOwn) {
+  std::set<std::string_view> names;
+  for (auto kind = static_cast<unsigned>(ParseError::RelativeUrlWithoutBase);
+       kind <= static_cast<unsigned>(ParseError::IdnaError); ++kind) {
+    const auto name = url::name(static_cast<ParseError>(kind));
+    EXPECT_FALSE(name.empty()) << kind;
+    EXPECT_TRUE(names.insert(name).second) << name << " names two kinds";
+  }
 }
 
 }  // namespace

@@ -56,16 +56,16 @@ struct WindowEntry {
   bool focus = true;
   bool focusable = true;
   bool decorations = true;
-  bool shadow = true;  // drawn by the window manager on X11; nothing to set
   bool transparent = false;
   bool always_on_top = false;
   bool always_on_bottom = false;
   bool visible_on_all_workspaces = false;
   bool skip_taskbar = false;
-  bool content_protected = false;  // X11 offers no capture protection
   std::optional<Rgba> background_color;
   bool zoom_hotkeys_enabled = false;
   BackgroundThrottling background_throttling = BackgroundThrottling::Throttle;
+  // The web context's settings: the same in every entry, as the build checks, since the
+  // windows share one web context.
   bool incognito = false;
   std::optional<std::string_view> data_directory;
   std::optional<std::string_view> user_agent;
@@ -84,12 +84,7 @@ struct HttpHeader {
 // How the packaged pages are protected.
 struct SecurityConfig {
   std::string_view content_security_policy;
-  std::optional<std::string_view> dev_content_security_policy;
-  bool freeze_prototype = false;
   bool policy_additions = true;  // the shell may add script/style hashes and nonces
-  bool local_file_access = false;
-  std::span<const std::string_view> local_file_scope;
-  bool isolated_commands = false;
   std::span<const HttpHeader> extra_headers;
 };
 

@@ -87,14 +87,7 @@ bool connects(const SocketAddress& address, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-std::optional<std::uint16_t> probe_port(const url::Url& site) {
-  if (site.port()) return site.port();
-  const auto scheme = site.scheme();
-  if (scheme == "http" || scheme == "ws") return 80;
-  if (scheme == "https" || scheme == "wss") return 443;
-  if (scheme == "ftp") return 21;
-  return std::nullopt;
-}
+std::optional<std::uint16_t> probe_port(const url::Url& site) { return site.port_or_default(); }
 
 std::vector<SocketAddress> probe_addresses(const url::Url& site, std::uint16_t port) {
   const auto host = site.host();

@@ -22,8 +22,8 @@ bool is_reachable();
 // The same probe against any address.
 bool is_reachable(const url::Url& site);
 
-// The port a probe of `site` uses: its own, or 80 for http and ws, 443 for https and wss, 21
-// for ftp; none for any other scheme without a port.
+// The port a probe of `site` uses: its own, or its special scheme's default; none for any
+// other scheme without a port.
 std::optional<std::uint16_t> probe_port(const url::Url& site);
 
 struct SocketAddress {

@@ -58,6 +58,12 @@ std::string emit_color(JsonObject& entry, const char* key) {
   return "shell::Rgba{" + byte(1) + ", " + byte(3) + ", " + byte(5) + ", " + (color->size() == 9 ? byte(7) : "255") + "}";
 }
 
+// A key the shell reads but has one way to honour: any other value fails the build, so the
+// configuration never says something the program does not do.
+void require_flag(JsonObject& object, const char* key, bool supported, const char* why) {
+  if (object.boolean(key) != supported) object.fail(key, std::string("only ") + flag(supported) + " is supported: " + why);
+}
+
 void check_limit(JsonObject& entry, const char* min_key, std::optional<int> min, const char* max_key,
                  std::optional<int> max, int initial) {
   if (min && max && *min > *max) entry.fail(min_key, std::string("larger than ") + max_key);
@@ -65,7 +71,15 @@ void check_limit(JsonObject& entry, const char* min_key, std::optional<int> min,
   if (max && initial > *max) entry.fail(max_key, "smaller than the initial size");
 }
 
-std::string emit_window(JsonObject entry) {
+// What the windows' one web context is made from: the settings of the first entry.
+struct WebContextSettings {
+  bool incognito = false;
+  std::optional<std::string> data_directory;
+  std::optional<std::string> proxy_url;
+  bool operator==(const WebContextSettings&) const = default;
+};
+
+std::string emit_window(JsonObject entry, WebContextSettings& web_context) {
   std::string out = "    {\n";
   const auto label = entry.string("label");
   if (!std::regex_match(label, kLabel)) entry.fail("label", "use letters, digits, '-' and '_'");
@@ -102,15 +116,15 @@ std::string emit_window(JsonObject entry) {
       {"focus", "focus"},
       {"focusable", "focusable"},
       {"decorations", "decorations"},
-      {"shadow", "shadow"},
       {"transparent", "transparent"},
       {"alwaysOnTop", "always_on_top"},
       {"alwaysOnBottom", "always_on_bottom"},
       {"visibleOnAllWorkspaces", "visible_on_all_workspaces"},
       {"skipTaskbar", "skip_taskbar"},
-      {"contentProtected", "content_protected"},
   };
   for (const auto& [key, member] : kFlags) out += field(member, flag(entry.boolean(key)));
+  require_flag(entry, "shadow", true, "the window manager draws the window's shadow");
+  require_flag(entry, "contentProtected", false, "X11 offers no protection against screen capture");
 
   out += field("background_color", emit_color(entry, "backgroundColor"));
   out += field("zoom_hotkeys_enabled", flag(entry.boolean("zoomHotkeysEnabled")));
@@ -118,10 +132,14 @@ std::string emit_window(JsonObject entry) {
   if (throttling != "disabled" && throttling != "throttle") entry.fail("backgroundThrottling", "expected \"disabled\" or \"throttle\"");
   out += field("background_throttling", throttling == "disabled" ? "shell::BackgroundThrottling::Disabled"
                                                                   : "shell::BackgroundThrottling::Throttle");
-  out += field("incognito", flag(entry.boolean("incognito")));
-  out += field("data_directory", optional_text(entry.optional_string("dataDirectory")));
+  const bool incognito = entry.boolean("incognito");
+  const auto data_directory = entry.optional_string("dataDirectory");
+  const auto proxy_url = entry.optional_string("proxyUrl");
+  web_context = {incognito, data_directory, proxy_url};
+  out += field("incognito", flag(incognito));
+  out += field("data_directory", optional_text(data_directory));
   out += field("user_agent", optional_text(entry.optional_string("userAgent")));
-  out += field("proxy_url", optional_text(entry.optional_string("proxyUrl")));
+  out += field("proxy_url", optional_text(proxy_url));
   out += field("javascript_disabled", flag(entry.boolean("javascriptDisabled")));
   out += field("devtools", optional_flag(entry.optional_boolean("devtools")));
   const auto theme = entry.optional_string("theme");
@@ -132,32 +150,22 @@ std::string emit_window(JsonObject entry) {
   return out + "    },\n";
 }
 
-std::string string_array(const nlohmann::json& list, const std::string& path, const std::string& name, std::string& decls) {
-  if (list.empty()) return "{}";
-  decls += "constexpr std::string_view " + name + "[] = {\n";
-  for (const auto& item : list) {
-    if (!item.is_string()) throw ConfigError(path + ": expected strings only");
-    decls += "    " + quoted(item.get<std::string>()) + ",\n";
-  }
-  decls += "};\n\n";
-  return name;
-}
-
 std::string emit_security(JsonObject security, std::string& decls) {
   std::string out = "  .security = {\n";
   const auto policy = security.string("contentSecurityPolicy");
   if (policy.empty()) security.fail("contentSecurityPolicy", "must not be empty");
   out += field("content_security_policy", quoted(policy));
-  out += field("dev_content_security_policy", optional_text(security.optional_string("devContentSecurityPolicy")));
-  out += field("freeze_prototype", flag(security.boolean("freezePrototype")));
+  if (security.optional_string("devContentSecurityPolicy"))
+    security.fail("devContentSecurityPolicy", "only null is supported: contentSecurityPolicy applies to every build");
+  require_flag(security, "freezePrototype", false, "the packaged pages' prototypes are not frozen");
   out += field("policy_additions", flag(security.boolean("policyAdditions")));
 
   auto files = security.object("localFileAccess");
-  out += field("local_file_access", flag(files.boolean("enabled")));
-  out += field("local_file_scope", string_array(files.array("allowedPaths"), files.path_of("allowedPaths"), "kLocalFileScope", decls));
+  require_flag(files, "enabled", false, "pages never read local files");
+  if (!files.array("allowedPaths").empty()) files.fail("allowedPaths", "only [] is supported: pages never read local files");
   files.finish();
 
-  out += field("isolated_commands", flag(security.boolean("isolatedCommands")));
+  require_flag(security, "isolatedCommands", false, "commands run in the application itself");
   std::string header_list = "{}";
   for (const auto& header : security.array("extraHeaders")) {
     if (!header.is_object() || header.size() != 2 || !header.contains("name") || !header.contains("value") ||
@@ -187,8 +195,15 @@ std::string generate_app_config(const nlohmann::json& document, const IconPixels
 
   std::string windows;
   std::size_t index = 0;
+  std::optional<WebContextSettings> first_web_context;
   for (const auto& entry : root.array("windows")) {
-    windows += emit_window(JsonObject(entry, "windows[" + std::to_string(index++) + "]"));
+    const std::string path = "windows[" + std::to_string(index++) + "]";
+    WebContextSettings web_context;
+    windows += emit_window(JsonObject(entry, path), web_context);
+    if (!first_web_context) first_web_context = web_context;
+    if (web_context != *first_web_context)
+      throw ConfigError(path + ": incognito, dataDirectory and proxyUrl must be those of windows[0]: every window "
+                               "shares one web context");
   }
   const std::string security = emit_security(root.object("security"), decls);
   auto bridge = root.object("bridge");

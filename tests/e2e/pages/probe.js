@@ -14,6 +14,7 @@ const calls = [
   ["wrong_case", "Site_url"],
   ["site_url", "site_url"],
   ["check_site_with_args", "check_site", { force: true }],
+  ["far_point", "plugin:window|monitor_from_point", { x: 1e300, y: -1e300 }],
 ];
 
 async function microphone() {

@@ -16,6 +16,7 @@
 #include "shell/app/app.h"
 #include "shell/core/main_thread.h"
 #include "shell/facilities/window_state/record_json.h"
+#include "support/main_loop.h"
 
 namespace {
 
@@ -91,8 +92,6 @@ TEST_F(Facility, CreatesTheFolderAndTheFileOnTheFirstRun) {
 
 TEST_F(Facility, UsesTheFileNameItWasGiven) {
   WindowStateFacility facility(kProgramAspects, "other.json");
-  EXPECT_EQ(facility.filename(), "other.json");
-  EXPECT_EQ(WindowStateFacility(kProgramAspects).filename(), ".window-state.json");
   ASSERT_TRUE(facility.setup(*app_).ok());
   ASSERT_TRUE(facility.save_window_state(*app_, 0x01).ok());
   EXPECT_TRUE(fs::exists(root_ / "com.example.app" / "other.json"));
@@ -124,9 +123,7 @@ TEST_F(Facility, AnswersACallerOnAnotherThreadFromTheMainLoop) {
     answer = facility.restore_state(*app_, "settings", 0x37).message();
     done = true;
   });
-  const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-  while (!done && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, FALSE), g_usleep(100);
-  if (!done) {
+  if (!test_support::run_until([&] { return done.load(); })) {
     caller.detach();  // still waiting; the process ends with the failed test
     FAIL() << "the call was not answered within 10 s";
   }

@@ -26,6 +26,11 @@ inline constexpr const char* kIntrospectionXml =
     "</interface>"
     "</node>";
 
+// Both ends open a connection of their own to the session bus's address, as a client that
+// registers with the bus.
+inline constexpr auto kBusConnectionFlags = static_cast<GDBusConnectionFlags>(
+    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+
 // Never queue behind the owner: a copy that does not get the name must learn so at once.
 inline constexpr guint32 kRequestNameFlags = 0x4;  // DBUS_NAME_FLAG_DO_NOT_QUEUE
 

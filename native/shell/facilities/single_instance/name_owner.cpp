@@ -12,9 +12,6 @@
 namespace shell::single_instance {
 namespace {
 
-constexpr auto kConnectionFlags = static_cast<GDBusConnectionFlags>(
-    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-
 GVariant* call_bus(GDBusConnection* connection, const char* method, GVariant* parameters,
                    const GVariantType* reply_type, GError** error) {
   return g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -76,7 +73,7 @@ NameOwner::Outcome NameOwner::claim(const std::string& address, const std::strin
       Outcome result;
       g_autoptr(GError) error = nullptr;
       served.connection = GRef<GDBusConnection>::adopt(
-          g_dbus_connection_new_for_address_sync(address.c_str(), kConnectionFlags, nullptr, nullptr, &error));
+          g_dbus_connection_new_for_address_sync(address.c_str(), kBusConnectionFlags, nullptr, nullptr, &error));
       if (served.connection) {
         // Served before the name is asked for: a copy that sees the name taken may call at once.
         static const GDBusInterfaceVTable vtable = {&NameOwner::handle_call, nullptr, nullptr, {}};

@@ -9,11 +9,6 @@
 
 namespace shell::single_instance {
 
-// `bytes` as UTF-8, every maximal ill-formed subsequence replaced by one U+FFFD (the
-// Unicode Standard's recommended practice, as the WHATWG UTF-8 decoder and Python's
-// "replace" have it). Valid input comes back unchanged.
-std::string to_utf8_lossy(std::string_view bytes);
-
 // The arguments of a /proc/<pid>/cmdline text: each ends with a NUL; empty arguments count.
 std::vector<std::string> split_command_line(std::string_view cmdline);
 

@@ -32,10 +32,7 @@ Status check_names(const std::string& bus_name, const std::string& object_path) 
 Status hand_off(const std::string& address, const std::string& bus_name, const std::string& object_path) {
   g_autoptr(GError) error = nullptr;
   const auto connection = GRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
-      address.c_str(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &error));
+      address.c_str(), single_instance::kBusConnectionFlags, nullptr, nullptr, &error));
   if (!connection) return Error{error->message};
 
   const single_instance::Handoff handoff{single_instance::own_arguments(), single_instance::own_working_directory()};

@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 
+#include <optional>
 #include <string>
 
 #include "shell/page_calls/core_commands/families.h"
@@ -40,6 +41,16 @@ GdkRectangle frame_of(GtkWindow* window) {
   return frame;
 }
 
+// A page's coordinate as a whole pixel; none for what is no number or lies beyond any
+// screen (converting such a double to int would be undefined).
+std::optional<int> pixel(const json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double number = value.get<double>();
+  constexpr double kLimit = 1 << 30;
+  if (!(number > -kLimit && number < kLimit)) return std::nullopt;
+  return static_cast<int>(number);
+}
+
 bool prefers_dark(GtkWidget* widget) {
   GtkSettings* settings = gtk_widget_get_settings(widget);
   gboolean dark = FALSE;
@@ -61,11 +72,12 @@ std::optional<json> monitors(GtkWindow* window, std::string_view name, const jso
     return list;
   }
   if (name == "monitor_from_point") {
-    if (!args.is_object() || !args.contains("x") || !args.contains("y") || !args["x"].is_number() || !args["y"].is_number())
-      return json(nullptr);
+    const auto px = args.is_object() && args.contains("x") ? pixel(args["x"]) : std::nullopt;
+    const auto py = args.is_object() && args.contains("y") ? pixel(args["y"]) : std::nullopt;
+    if (!px || !py) return json(nullptr);  // no monitor is that far out
     const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
-    const int x = static_cast<int>(args["x"].get<double>()) / scale;
-    const int y = static_cast<int>(args["y"].get<double>()) / scale;
+    const int x = *px / scale;
+    const int y = *py / scale;
     for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
       GdkMonitor* monitor = gdk_display_get_monitor(display, i);
       GdkRectangle area;
