@@ -4,13 +4,9 @@ import time
 import unittest
 
 from harness import ProgramTestCase, wait_until
+from harness.site import is_accent
 
 BACKGROUND = (0x12, 0x12, 0x12)
-ACCENT = (0x5F, 0x4C, 0xFE)
-
-
-def is_accent(rgb):
-    return all(abs(a - b) <= 12 for a, b in zip(rgb, ACCENT))
 
 
 def background_samples(width, height):
