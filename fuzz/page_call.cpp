@@ -1,14 +1,15 @@
-// The bridge's message decoding and the access check, on what a page may send. The input is
-// cut at NUL bytes into: the message body (the isolated side's message as JSON, turned into a
-// script value as the native side receives it), the window label, the web view label, a glob
-// pattern and a text for it. Besides never crashing:
+// Who a page call counts as and the access check, on what a page may send. The input is cut at
+// NUL bytes into: the message body (the isolated side's message as JSON; the native side reads
+// the same fields from a script value, which tests/unit/page_call_test.cpp covers: a script
+// engine per input would be the fuzzer's whole cost), the window label, the web view label, a
+// glob pattern and a text for it. Besides never crashing:
 //   - a call counts as local only when its document and every ancestor have the packaged-page
 //     scheme "qiro";
 //   - with the program's tables every remote call is refused, whatever its command;
 //   - the glob matcher: a pattern that quotes a text matches that text and nothing longer, and
 //     a denied grant wins over an allowed one that matches the same call.
 
-#include <jsc/jsc.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,6 @@
 #include "fuzz_check.h"
 #include "shell/access/access_check.h"
 #include "shell/access/glob.h"
-#include "shell/core/gobject_ref.h"
 #include "shell/page_calls/dispatch.h"
 #include "shell/page_calls/page_call.h"
 #include "src/lib/generated.h"
@@ -33,13 +33,24 @@ using shell::Route;
 
 bool has_page_scheme(std::string_view address) { return address.starts_with("qiro:"); }
 
-// The message as a script value in a context of its own, or empty when the body is no JSON.
+// The call the body stands for, under the rules of shell::decode_page_call: url and cmd texts,
+// ancestors a list of texts, args absent or a text.
 std::optional<shell::PageCall> decode(std::string_view body) {
-  static JSCContext* context = jsc_context_new();
-  const std::string text(body);
-  auto value = shell::GRef<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
-  jsc_context_clear_exception(context);
-  return value ? shell::decode_page_call(value.get()) : std::nullopt;
+  const auto json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object()) return std::nullopt;
+  const auto url = json.find("url"), cmd = json.find("cmd"), ancestors = json.find("ancestors"), args = json.find("args");
+  if (url == json.end() || !url->is_string() || cmd == json.end() || !cmd->is_string()) return std::nullopt;
+  if (ancestors == json.end() || !ancestors->is_array()) return std::nullopt;
+  shell::PageCall call{url->get<std::string>(), {}, cmd->get<std::string>(), "null"};
+  for (const auto& origin : *ancestors) {
+    if (!origin.is_string()) return std::nullopt;
+    call.ancestor_origins.push_back(origin.get<std::string>());
+  }
+  if (args != json.end()) {
+    if (!args->is_string()) return std::nullopt;
+    call.args_json = args->get<std::string>();
+  }
+  return call;
 }
 
 void check_call(std::string_view body, std::string_view window, std::string_view webview) {

@@ -50,10 +50,9 @@ void bind_main_thread() { g_main_thread.store(std::this_thread::get_id()); }
 bool on_main_thread() { return g_main_thread.load() == std::this_thread::get_id(); }
 
 #ifdef QIRO_CHECKS
-void assert_main_thread(const std::source_location& where) {
+void assert_main_thread(const char* file, int line) {
   if (on_main_thread()) return;
-  qiro_checks::fail("GTK and WebKit objects are used on the main thread only", where.file_name(),
-                    static_cast<int>(where.line()));
+  qiro_checks::fail("GTK and WebKit objects are used on the main thread only", file, line);
 }
 #endif
 

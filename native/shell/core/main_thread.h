@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 
 namespace shell {
 
@@ -15,7 +14,8 @@ bool on_main_thread();
 // Stops the process, naming the caller's place, when called off the main thread: in the
 // builds with checks (checks/checks.h); free in the release builds.
 #ifdef QIRO_CHECKS
-void assert_main_thread(const std::source_location& where = std::source_location::current());
+// (The caller's place comes from the compiler's builtins: clang 14 has no std::source_location.)
+void assert_main_thread(const char* file = __builtin_FILE(), int line = __builtin_LINE());
 #else
 inline void assert_main_thread() {}
 #endif
