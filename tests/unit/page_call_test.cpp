@@ -10,14 +10,22 @@ namespace {
 
 using shell::GRef;
 
-// The message as the native side receives it: a value in a script context of its own.
+// The message as the native side receives it: a value in a script context.
 class DecodePageCall : public testing::Test {
  protected:
   std::optional<shell::PageCall> decode(const char* script) {
-    auto value = GRef<JSCValue>::adopt(jsc_context_evaluate(context_.get(), script, -1));
+    auto value = GRef<JSCValue>::adopt(jsc_context_evaluate(context(), script, -1));
     return shell::decode_page_call(value.get());
   }
-  GRef<JSCContext> context_ = GRef<JSCContext>::adopt(jsc_context_new());
+
+ private:
+  // One for the whole run, never destroyed: JavaScriptCore's teardown calls back into the
+  // C++ runtime's shared pointers, where the sanitizer build sees our instrumented copy of
+  // them meet the library's objects and reports a type mismatch that is none.
+  static JSCContext* context() {
+    static JSCContext* const instance = jsc_context_new();
+    return instance;
+  }
 };
 
 TEST_F(DecodePageCall, ReadsTheIsolatedSidesMessageLeavingTheArgumentsAsText) {
