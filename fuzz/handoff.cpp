@@ -8,7 +8,7 @@
 //   3  a /proc/<pid>/cmdline text for split_command_line;
 //   4  the two variables session_bus_address reads, cut at a NUL.
 // Besides never crashing: a body is decoded only when it is (ass), every string decoded is
-// valid UTF-8, and encoding what was decoded decodes to the same; the lossy text is valid
+// valid UTF-8, and encoding what was decoded (startup notification included) decodes to the same; the lossy text is valid
 // UTF-8, leaves valid input alone and is stable; the arguments joined again give the
 // command line; an address built from a folder is one GDBus accepts and names that folder.
 
@@ -45,14 +45,15 @@ void check_body(GVariant* body) {
   check(g_variant_is_of_type(body, G_VARIANT_TYPE("(ass)")), "decoded only from (ass)", g_variant_get_type_string(body));
   for (const auto& arg : handoff->argv) check(valid_utf8(arg), "an argument is UTF-8", arg);
   check(valid_utf8(handoff->cwd), "the folder is UTF-8", handoff->cwd);
+  check(valid_utf8(handoff->startup_id), "the startup notification is UTF-8", handoff->startup_id);
   // GVariant strings end at their NUL: what was decoded holds none, so encoding it loses nothing.
   for (const auto& arg : handoff->argv) check(arg.find('\0') == std::string::npos, "no NUL in an argument", arg);
 
   g_autoptr(GVariant) encoded = g_variant_ref_sink(encode_handoff(*handoff));
   const auto again = decode_handoff(encoded);
   check(again.has_value(), "an encoded hand-off decodes");
-  check(again->argv == handoff->argv && again->cwd == handoff->cwd, "an encoded hand-off decodes to itself",
-        handoff->cwd, again->cwd);
+  check(again->argv == handoff->argv && again->cwd == handoff->cwd && again->startup_id == handoff->startup_id,
+        "an encoded hand-off decodes to itself", handoff->cwd, again->cwd);
 }
 
 void check_serialized(std::string_view input) {

@@ -4,16 +4,36 @@
 
 #include "shell/assets/page_server.h"
 #include "shell/core/signal.h"
+#include "shell/window/screen_fit.h"
 
 namespace shell {
 namespace {
 
-void apply_size_limits(GtkWindow* window, const WindowEntry& entry) {
+// The entry's sizes are what the window is meant to have; on a monitor too small for them, or
+// at a scale too large, they are made smaller (keeping their shape) so that the window, its
+// title bar and its minimum size all fit, and it can still be maximised.
+struct Sizes {
+  Extent initial;
+  Extent minimum;
+};
+
+Sizes fitted_sizes(GtkWindow* window, const WindowEntry& entry) {
+  Sizes sizes{{entry.width, entry.height}, {entry.min_width.value_or(0), entry.min_height.value_or(0)}};
+  std::optional<GdkPoint> place;
+  if (!entry.center && entry.x && entry.y) place = GdkPoint{*entry.x, *entry.y};
+  const auto room = room_on_monitor(window, place);
+  if (!room) return sizes;
+  sizes.initial = fit_within(sizes.initial, *room);
+  sizes.minimum = fit_minimum_within(sizes.minimum, *room, sizes.initial);
+  return sizes;
+}
+
+void apply_size_limits(GtkWindow* window, const WindowEntry& entry, Extent minimum) {
   GdkGeometry geometry{};
   int hints = 0;
   if (entry.min_width || entry.min_height) {
-    geometry.min_width = entry.min_width.value_or(0);
-    geometry.min_height = entry.min_height.value_or(0);
+    geometry.min_width = minimum.width;
+    geometry.min_height = minimum.height;
     hints |= GDK_HINT_MIN_SIZE;
   }
   if (entry.max_width || entry.max_height) {
@@ -24,8 +44,8 @@ void apply_size_limits(GtkWindow* window, const WindowEntry& entry) {
   if (hints) gtk_window_set_geometry_hints(window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
 }
 
-void apply_placement(GtkWindow* window, const WindowEntry& entry) {
-  gtk_window_set_default_size(window, entry.width, entry.height);
+void apply_placement(GtkWindow* window, const WindowEntry& entry, Extent initial) {
+  gtk_window_set_default_size(window, initial.width, initial.height);
   if (entry.center)
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   else if (entry.x && entry.y)
@@ -118,8 +138,9 @@ GdkRGBA to_gdk(const Rgba& color) {
 
 void apply_window_entry(GtkWindow* window, const WindowEntry& entry, const WindowIcon& icon) {
   gtk_window_set_title(window, std::string(entry.title).c_str());
-  apply_size_limits(window, entry);
-  apply_placement(window, entry);
+  const Sizes sizes = fitted_sizes(window, entry);
+  apply_size_limits(window, entry, sizes.minimum);
+  apply_placement(window, entry, sizes.initial);
   apply_window_manager_hints(window, entry);
   apply_icon(window, icon);
   apply_background(window, entry);

@@ -10,8 +10,9 @@
 
 namespace shell {
 
-// The GTK side of a window entry: title, sizes, placement, decorations, task-bar behaviour,
-// icon and background. Applied before the window is first shown.
+// The GTK side of a window entry: title, sizes (made smaller where the monitor cannot hold
+// them), placement, decorations, task-bar behaviour, icon and background. Applied before the
+// window is first shown.
 void apply_window_entry(GtkWindow* window, const WindowEntry& entry, const WindowIcon& icon);
 
 // The WebKit side: JavaScript, developer tools, user agent, background throttling.

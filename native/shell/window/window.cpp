@@ -60,8 +60,10 @@ void WindowHandle::show() const {
   request(state_, [](detail::WindowState& w) { gtk_widget_show_all(GTK_WIDGET(w.window)); });
 }
 
-void WindowHandle::set_focus() const {
-  request(state_, [](detail::WindowState& w) {
+void WindowHandle::set_focus(std::string startup_id) const {
+  request(state_, [startup_id = std::move(startup_id)](detail::WindowState& w) {
+    // GTK sends the notification's end at once for a window on screen, else as it maps.
+    if (!startup_id.empty()) gtk_window_set_startup_id(w.window, startup_id.c_str());
     gtk_window_present_with_time(w.window, current_event_time(w.window));
   });
 }

@@ -31,7 +31,10 @@ class WindowHandle {
   void set_title(std::string title) const;
   void unminimize() const;
   void show() const;
-  void set_focus() const;
+  // `startup_id`, when given, names the desktop's startup notification of the start that asked
+  // for the focus: the window takes it on (_NET_STARTUP_ID) and ends it, so the launcher
+  // stops showing that start as busy.
+  void set_focus(std::string startup_id = {}) const;
   void navigate(std::string url) const;
 
   // Runs `operation` on the window's web view on the main thread, the way requests are.

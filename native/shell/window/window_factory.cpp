@@ -2,9 +2,13 @@
 
 #include "shell/core/main_thread.h"
 #include "shell/core/signal.h"
+#include "shell/window/context_menu.h"
 #include "shell/window/deferred_compositing.h"
 #include "shell/window/entry_settings.h"
+#include "shell/window/find_bar.h"
 #include "shell/window/policy_signals.h"
+#include "shell/window/script_dialogs.h"
+#include "shell/window/shortcuts.h"
 #include "shell/window/window.h"
 #include "shell/window/zoom.h"
 
@@ -53,9 +57,14 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
     const GdkRGBA color = to_gdk(*entry.background_color);
     webkit_web_view_set_background_color(state->web_view, &color);
   }
-  gtk_container_add(GTK_CONTAINER(state->window), GTK_WIDGET(state->web_view));
+  const FindBar find = add_find_bar(state->web_view);
+  gtk_container_add(GTK_CONTAINER(state->window), find.content);
+  gtk_widget_grab_focus(GTK_WIDGET(state->web_view));
 
   if (entry.zoom_hotkeys_enabled) attach_zoom_keys(state->window, state->web_view);
+  attach_shortcuts(state->window, state->web_view, [find] { open_find_bar(find); });
+  attach_context_menu_policy(state->web_view, entry.devtools.value_or(false));
+  attach_script_dialogs(state->window, state->web_view, std::string(entry.title));
   attach_title_hook(state);
   attach_policy_hooks(state);
 

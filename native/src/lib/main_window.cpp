@@ -38,12 +38,12 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   return {};
 }
 
-void focus_main_window(const shell::AppHandle& app) {
+void focus_main_window(const shell::AppHandle& app, std::string startup_id) {
   const auto window = app.window(kMainWindowLabel);
   if (!window) return;
   window->unminimize();
   window->show();
-  window->set_focus();
+  window->set_focus(std::move(startup_id));
 }
 
 }  // namespace qiro

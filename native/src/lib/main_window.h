@@ -10,8 +10,9 @@ inline constexpr std::string_view kMainWindowLabel = "main";
 // program's hooks. No such entry is a fatal stop.
 shell::Status create_main_window(const shell::AppHandle& app);
 
-// Brings the main window forward: unminimised, shown and focused. Callable from any thread;
-// does nothing when there is no main window.
-void focus_main_window(const shell::AppHandle& app);
+// Brings the main window forward: unminimised, shown and focused, ending the desktop's startup
+// notification `startup_id` when one is given. Callable from any thread; does nothing when
+// there is no main window.
+void focus_main_window(const shell::AppHandle& app, std::string startup_id = {});
 
 }  // namespace qiro

@@ -5,6 +5,7 @@
 #include "shell/facilities/opener/opener.h"
 #include "shell/facilities/single_instance/single_instance.h"
 #include "shell/facilities/window_state/window_state_facility.h"
+#include "shell/facilities/zoom_level/zoom_level_facility.h"
 #include "src/lib/app_context.h"
 #include "src/lib/main_window.h"
 #include "src/lib/page_commands.h"
@@ -16,12 +17,17 @@ void run() { run_with(app_context()); }
 void run_with(const shell::AppContext& context, std::function<void(const shell::AppHandle&)> after_setup) {
   shell::AppBuilder builder;
   // Facilities, in the order they are set up.
-  // Another start only brings the window forward; what it was started with does not matter.
+  // Another start only brings the window forward; what it was started with does not matter,
+  // but its startup notification ends there, so the launcher stops showing it as starting.
   builder.register_facility(std::make_unique<shell::SingleInstance>(
-      [](const shell::AppHandle& app, std::vector<std::string>, std::string) { focus_main_window(app); }));
+      [](const shell::AppHandle& app, std::vector<std::string>, std::string, std::string startup_id) {
+        focus_main_window(app, std::move(startup_id));
+      }));
   // The window comes back where and how it was left; whether it was shown is not remembered.
   builder.register_facility(std::make_unique<shell::window_state::WindowStateFacility>(
       shell::window_state::WindowAspects::all().without(shell::window_state::Aspect::Visible)));
+  // The page zoom the user chose on the site comes back with it.
+  builder.register_facility(std::make_unique<shell::zoom_level::ZoomLevelFacility>());
   // Links leave the window only through the navigation and new-window hooks, which use it.
   builder.register_facility(std::make_unique<shell::Opener>());
 

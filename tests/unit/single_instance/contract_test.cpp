@@ -120,5 +120,34 @@ TEST(DecodeHandoff, ReadsWhatEncodeWrites) {
   EXPECT_EQ(received->cwd, sent.cwd);
 }
 
+TEST(DecodeHandoff, CarriesTheStartupNotificationAtTheEndOfTheArguments) {
+  const Handoff sent{{"qiro_desktop", "--flag"}, "/home/u", "launcher-42_TIME1234"};
+  g_autoptr(GVariant) body = g_variant_ref_sink(encode_handoff(sent));
+  // On the bus: the same call as ever, its last argument naming the notification.
+  g_autoptr(GVariant) argv = g_variant_get_child_value(body, 0);
+  EXPECT_EQ(g_variant_n_children(argv), 3u);
+  const auto received = decode_handoff(body);
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->argv, sent.argv);
+  EXPECT_EQ(received->startup_id, "launcher-42_TIME1234");
+
+  // Only a last argument with an id counts; elsewhere, or bare, it is an argument like any.
+  struct Case {
+    const char* body;
+    std::vector<std::string> argv;
+    const char* startup_id;
+  };
+  for (const Case& c : {Case{"(['q', '--desktop-startup-id=a', 'b'], '/')", {"q", "--desktop-startup-id=a", "b"}, ""},
+                        Case{"(['q', '--desktop-startup-id='], '/')", {"q", "--desktop-startup-id="}, ""},
+                        Case{"(['--desktop-startup-id=x'], '/')", {}, "x"},
+                        Case{"(['q'], '/')", {"q"}, ""}}) {
+    g_autoptr(GVariant) parsed = g_variant_ref_sink(parse(c.body));
+    const auto handoff = decode_handoff(parsed);
+    ASSERT_TRUE(handoff) << c.body;
+    EXPECT_EQ(handoff->argv, c.argv) << c.body;
+    EXPECT_EQ(handoff->startup_id, c.startup_id) << c.body;
+  }
+}
+
 }  // namespace
 }  // namespace shell::single_instance

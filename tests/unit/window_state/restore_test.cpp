@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,44 @@ TEST(Restore, LeavesThePlaceToTheWindowSystemWhenTheRecordIsOnNoMonitor) {
   ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
   EXPECT_EQ(window.operations,
             (Operations{"set_decorated(false)", "set_inner_size(1100,700)", "set_fullscreen(false)"}));
+}
+
+// A record saved on a larger screen, or at a smaller scale, would leave the window larger than
+// its monitor, with its title bar off screen and no way to maximise it.
+TEST(Restore, HoldsTheSizeToTheWorkAreaOfTheMonitorItOpensOn) {
+  const MonitorArea laptop{{0, 0}, {1366, 768}, shell::window_state::Size{1366, 740}};
+  const MonitorArea big{{1366, 0}, {3840, 2160}, shell::window_state::Size{3840, 2100}};
+  const MonitorArea portrait{{-1080, 0}, {1080, 1920}, shell::window_state::Size{1080, 1880}};
+  struct Case {
+    const char* name;
+    std::int32_t x, y;
+    std::uint32_t width, height;
+    std::vector<MonitorArea> monitors;
+    const char* size;
+  };
+  const Case cases[] = {
+      {"fits", 100, 150, 1100, 700, {laptop, big}, "set_inner_size(1100,700)"},
+      {"taller_than_the_work_area", 10, 10, 1200, 1000, {laptop, big}, "set_inner_size(1200,740)"},
+      {"larger_both_ways", 10, 10, 2560, 1600, {laptop, big}, "set_inner_size(1366,740)"},
+      {"on_the_big_monitor", 1500, 50, 2560, 1600, {laptop, big}, "set_inner_size(2560,1600)"},
+      // Placed by the window system: it fits whichever monitor it lands on.
+      {"place_on_no_monitor", 9000, 9000, 2560, 2000, {big, portrait}, "set_inner_size(1080,1880)"},
+      {"place_on_no_monitor_fitting_all", 9000, 9000, 1000, 1600, {big, portrait}, "set_inner_size(1000,1600)"},
+      {"work_area_unknown", 10, 10, 2560, 1600, {kFullHd}, "set_inner_size(1920,1080)"},
+  };
+  for (const auto& c : cases) {
+    WindowRecord record = saved_record();
+    record.x = c.x;
+    record.y = c.y;
+    record.width = c.width;
+    record.height = c.height;
+    RecordCache cache({{"main", record}});
+    FakeWindow window;
+    ASSERT_TRUE(cache.restore("main", window, FakeMonitors(c.monitors), kProgramAspects).ok()) << c.name;
+    EXPECT_NE(std::find(window.operations.begin(), window.operations.end(), c.size), window.operations.end())
+        << c.name << ": " << testing::PrintToString(window.operations);
+    EXPECT_EQ(cache.record("main"), record) << c.name << ": the record keeps what was saved";
+  }
 }
 
 TEST(Restore, PutsAMaximizedWindowAtItsPlaceFromBeforeThenMaximizesIt) {

@@ -43,6 +43,11 @@ std::optional<Handoff> decode_handoff(GVariant* body) {
   gsize length = 0;
   const gchar* text = g_variant_get_string(cwd, &length);
   handoff.cwd.assign(text, length);
+  if (!handoff.argv.empty() && handoff.argv.back().starts_with(kStartupIdArgument) &&
+      handoff.argv.back().size() > kStartupIdArgument.size()) {
+    handoff.startup_id = handoff.argv.back().substr(kStartupIdArgument.size());
+    handoff.argv.pop_back();
+  }
   return handoff;
 }
 
@@ -50,6 +55,8 @@ GVariant* encode_handoff(const Handoff& handoff) {
   GVariantBuilder argv;
   g_variant_builder_init(&argv, G_VARIANT_TYPE_STRING_ARRAY);
   for (const auto& arg : handoff.argv) g_variant_builder_add(&argv, "s", arg.c_str());
+  if (!handoff.startup_id.empty())
+    g_variant_builder_add(&argv, "s", (std::string(kStartupIdArgument) + handoff.startup_id).c_str());
   return g_variant_new("(ass)", &argv, handoff.cwd.c_str());
 }
 

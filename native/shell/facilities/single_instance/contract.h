@@ -54,9 +54,18 @@ std::string session_bus_address(const char* dbus_session_bus_address, const char
 struct Handoff {
   std::vector<std::string> argv;
   std::string cwd;
+  // The desktop's startup notification of the later copy's start (its DESKTOP_STARTUP_ID),
+  // which the running copy ends as it brings its window forward; empty when there is none.
+  std::string startup_id;
 };
 
-// The call's body, when it is an array of strings followed by a string and nothing else.
+// A startup notification rides at the end of the arguments as this prefix and the id. The
+// call keeps its name and its "ass" body, so copies that know nothing of it still hand over
+// to each other both ways: one ignores the extra argument, the other sends none.
+inline constexpr std::string_view kStartupIdArgument = "--desktop-startup-id=";
+
+// The call's body, when it is an array of strings followed by a string and nothing else. A
+// last argument with the startup prefix and an id is taken out of the arguments as the id.
 std::optional<Handoff> decode_handoff(GVariant* body);
 
 // The body a later copy sends; a floating reference. The strings must be valid UTF-8.

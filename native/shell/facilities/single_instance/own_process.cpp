@@ -1,5 +1,9 @@
 #include "shell/facilities/single_instance/own_process.h"
 
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +45,15 @@ std::string own_working_directory() {
     if (errno != ERANGE || buffer.size() > (std::size_t{1} << 20)) return {};
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string own_startup_id() {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (display && GDK_IS_X11_DISPLAY(display))
+    if (const char* id = gdk_x11_display_get_startup_notification_id(display)) return to_utf8_lossy(id);
+#endif
+  return {};
 }
 
 }  // namespace shell::single_instance

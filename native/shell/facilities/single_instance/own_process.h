@@ -19,4 +19,9 @@ std::vector<std::string> own_arguments();
 // The working directory made UTF-8; "" when it cannot be determined (a deleted directory).
 std::string own_working_directory();
 
+// The startup notification this process was launched with, made UTF-8; "" when there is
+// none. GTK takes DESKTOP_STARTUP_ID out of the environment as it starts, and keeps it with
+// the display: an X11 one only, as GTK 3 offers no other.
+std::string own_startup_id();
+
 }  // namespace shell::single_instance

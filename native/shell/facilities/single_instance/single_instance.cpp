@@ -35,7 +35,8 @@ Status hand_off(const std::string& address, const std::string& bus_name, const s
       address.c_str(), single_instance::kBusConnectionFlags, nullptr, nullptr, &error));
   if (!connection) return Error{error->message};
 
-  const single_instance::Handoff handoff{single_instance::own_arguments(), single_instance::own_working_directory()};
+  const single_instance::Handoff handoff{single_instance::own_arguments(), single_instance::own_working_directory(),
+                                         single_instance::own_startup_id()};
   g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
       connection.get(), bus_name.c_str(), object_path.c_str(), std::string(single_instance::kInterface).c_str(),
       std::string(single_instance::kMethod).c_str(), single_instance::encode_handoff(handoff), nullptr,
@@ -69,7 +70,7 @@ Status SingleInstance::setup(const AppHandle& app) {
   // The owner holds a clone of the handle until the exit event, so the callback can reach
   // the application for as long as calls are served.
   auto owner = std::make_unique<NameOwner>([callback = callback_, app](single_instance::Handoff handoff) {
-    callback(app, std::move(handoff.argv), std::move(handoff.cwd));
+    callback(app, std::move(handoff.argv), std::move(handoff.cwd), std::move(handoff.startup_id));
   });
   NameOwner::Outcome outcome;
   try {

@@ -138,10 +138,12 @@ Result<std::vector<MonitorArea>> GdkMonitorLayout::monitors() const {
     if (!monitor) continue;
     GdkRectangle geometry{};
     gdk_monitor_get_geometry(monitor, &geometry);
+    GdkRectangle work{};
+    gdk_monitor_get_workarea(monitor, &work);
     const int s = std::max(1, gdk_monitor_get_scale_factor(monitor));
-    areas.push_back({Position{geometry.x * s, geometry.y * s},
-                     Size{static_cast<std::uint32_t>(std::max(geometry.width, 0) * s),
-                          static_cast<std::uint32_t>(std::max(geometry.height, 0) * s)}});
+    const auto physical = [s](int length) { return static_cast<std::uint32_t>(std::max(length, 0) * s); };
+    areas.push_back({Position{geometry.x * s, geometry.y * s}, Size{physical(geometry.width), physical(geometry.height)},
+                     Size{physical(work.width), physical(work.height)}});
   }
   return areas;
 }

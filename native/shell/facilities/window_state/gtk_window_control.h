@@ -38,7 +38,7 @@ class GtkWindowControl final : public WindowControl {
   GRef<GtkWindow> window_;
 };
 
-// The monitors of a GDK display, each at its whole area in physical pixels.
+// The monitors of a GDK display, each at its whole area and work area in physical pixels.
 class GdkMonitorLayout final : public MonitorLayout {
  public:
   explicit GdkMonitorLayout(GdkDisplay* display) : display_(GRef<GdkDisplay>::retain(display)) {}

@@ -1,6 +1,8 @@
 #include "shell/facilities/window_state/record_sync.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace shell::window_state {
 namespace {
@@ -17,17 +19,36 @@ bool contains(const MonitorArea& monitor, Position point) {
          top <= point.y && point.y < top + monitor.size.height;
 }
 
+std::array<Position, 4> corners_of(const WindowRecord& record) {
+  const std::int32_t right = add_wrapping(record.x, record.width);
+  const std::int32_t bottom = add_wrapping(record.y, record.height);
+  return {Position{record.x, record.y}, Position{right, record.y}, Position{record.x, bottom},
+          Position{right, bottom}};
+}
+
+Size work_size_of(const MonitorArea& monitor) { return monitor.work_size.value_or(monitor.size); }
+
 }  // namespace
 
 bool has_corner_on_monitor(const WindowRecord& record, std::span<const MonitorArea> monitors) {
-  const std::int32_t right = add_wrapping(record.x, record.width);
-  const std::int32_t bottom = add_wrapping(record.y, record.height);
-  const std::array<Position, 4> corners = {
-      Position{record.x, record.y}, Position{right, record.y}, Position{record.x, bottom}, Position{right, bottom}};
   for (const auto& monitor : monitors)
-    for (const auto& corner : corners)
+    for (const auto& corner : corners_of(record))
       if (contains(monitor, corner)) return true;
   return false;
+}
+
+std::optional<Size> size_limit(const WindowRecord& record, std::span<const MonitorArea> monitors) {
+  for (const auto& monitor : monitors)
+    for (const auto& corner : corners_of(record))
+      if (contains(monitor, corner)) return work_size_of(monitor);
+  std::optional<Size> smallest;
+  for (const auto& monitor : monitors) {
+    const Size work = work_size_of(monitor);
+    if (!smallest) smallest = work;
+    smallest->width = std::min(smallest->width, work.width);
+    smallest->height = std::min(smallest->height, work.height);
+  }
+  return smallest;
 }
 
 Status apply_record(const WindowRecord& record, WindowControl& window, const MonitorLayout& layout,
@@ -35,17 +56,26 @@ Status apply_record(const WindowRecord& record, WindowControl& window, const Mon
   if (aspects.has(Aspect::Decorations)) {
     if (Status s = window.set_decorated(record.decorated); !s.ok()) return s;
   }
+  std::vector<MonitorArea> monitors;
+  if (aspects.has(Aspect::Position) || aspects.has(Aspect::Size)) {
+    auto listed = layout.monitors();
+    if (!listed.ok()) return Error{listed.message()};
+    monitors = std::move(listed.value());
+  }
   if (aspects.has(Aspect::Position)) {
-    auto monitors = layout.monitors();
-    if (!monitors.ok()) return Error{monitors.message()};
     // A place on no connected monitor would hide the window; the window system picks one.
-    if (has_corner_on_monitor(record, monitors.value())) {
+    if (has_corner_on_monitor(record, monitors)) {
       const Position place = record.maximized ? Position{record.prev_x, record.prev_y} : Position{record.x, record.y};
       if (Status s = window.set_outer_position(place); !s.ok()) return s;
     }
   }
   if (aspects.has(Aspect::Size)) {
-    if (Status s = window.set_inner_size({record.width, record.height}); !s.ok()) return s;
+    Size size{record.width, record.height};
+    if (const auto limit = size_limit(record, monitors)) {
+      size.width = std::min(size.width, limit->width);
+      size.height = std::min(size.height, limit->height);
+    }
+    if (Status s = window.set_inner_size(size); !s.ok()) return s;
   }
   if (aspects.has(Aspect::Maximized) && record.maximized) {
     if (Status s = window.maximize(); !s.ok()) return s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "shell/core/result.h"
@@ -13,9 +14,15 @@ namespace shell::window_state {
 // monitors. The corners are computed in 32-bit signed arithmetic, as a window system would.
 bool has_corner_on_monitor(const WindowRecord& record, std::span<const MonitorArea> monitors);
 
+// The largest inner size a restored window may take: the work area of the monitor its saved
+// rectangle has a corner on, or, where the window system will place it, the smallest work
+// area of all, so that it fits wherever it lands. Nothing when there is no monitor.
+std::optional<Size> size_limit(const WindowRecord& record, std::span<const MonitorArea> monitors);
+
 // Puts the window in the record's state for the aspects: decorations, position (only when the
 // record's rectangle touches a connected monitor; the place before maximizing when it was
-// maximized), size, maximized, full-screen, visibility. Stops at the first failure.
+// maximized), size (held to the size limit, for a record saved on a larger screen or at a
+// smaller scale), maximized, full-screen, visibility. Stops at the first failure.
 Status apply_record(const WindowRecord& record, WindowControl& window, const MonitorLayout& layout,
                     WindowAspects aspects);
 

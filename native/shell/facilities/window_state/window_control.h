@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "shell/core/result.h"
@@ -20,10 +21,12 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-// A monitor's whole area in desktop coordinates, panels and docks included.
+// A monitor's whole area in desktop coordinates, panels and docks included, and the size of
+// its work area, what the panels and docks leave free (the whole area where it is not known).
 struct MonitorArea {
   Position origin;
   Size size;
+  std::optional<Size> work_size;
 };
 
 // A window as saving and restoring see it. Every query and operation may fail (the window
