@@ -4,7 +4,7 @@ import time
 import unittest
 
 from harness import ProgramTestCase, wait_until
-from harness.site import is_accent
+from harness.site import is_accent, logo_box
 
 BACKGROUND = (0x12, 0x12, 0x12)
 
@@ -27,15 +27,8 @@ class MainWindow(ProgramTestCase):
         return run, window
 
     def logo_box(self, geometry):
-        """The bounding box of the logo mark, client coordinates: the accent-coloured region that
-        reaches furthest left (right of it come the accented letters and, offline, the button)."""
-        image = self.grab_client(geometry)
-        box = image.bounding_box(is_accent)
-        if not box:
-            return None
-        left = box[0]
-        y = next(y for y in range(box[1], box[3] + 1) if is_accent(image.pixel(left, y)))
-        return image.region_box((left, y), is_accent)
+        """The bounding box of the logo mark, client coordinates."""
+        return logo_box(self.grab_client(geometry))
 
     def wait_for_logo(self, geometry, timeout=30):
         return wait_until(lambda: self.logo_box(geometry), timeout, 0.05, "the splash logo to be drawn")

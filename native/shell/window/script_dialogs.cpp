@@ -7,6 +7,8 @@
 namespace shell {
 namespace {
 
+constexpr int kMinimumWidth = 360;
+
 // The page waits until its dialog is closed; closing it, whatever became of the window,
 // lets the page go on.
 struct CloseAndRelease {
@@ -34,6 +36,7 @@ void show_dialog(GtkWindow* window, const std::string& title, WebKitScriptDialog
                                           alert ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s",
                                           webkit_script_dialog_get_message(dialog));
   gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(box), kMinimumWidth, -1);  // room for the title
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
   GtkWidget* field = type == WEBKIT_SCRIPT_DIALOG_PROMPT ? prompt_field(GTK_MESSAGE_DIALOG(box), dialog) : nullptr;
 

@@ -35,3 +35,15 @@ def retry_button_box(image):
         if is_accent(image.pixel(x, y)):
             return image.region_box((x, y), is_accent)
     return None
+
+
+def logo_box(image):
+    """The box of the splash page's logo mark in an image of the page, or None before it is
+    drawn: the accent-coloured region that reaches furthest left (right of it come the accented
+    letters and, offline, the button)."""
+    box = image.bounding_box(is_accent)
+    if not box:
+        return None
+    left = box[0]
+    y = next(y for y in range(box[1], box[3] + 1) if is_accent(image.pixel(left, y)))
+    return image.region_box((left, y), is_accent)

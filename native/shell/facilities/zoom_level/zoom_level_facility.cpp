@@ -31,15 +31,18 @@ namespace {
 
 constexpr double kPackagedPageZoom = 1.0;
 
-bool on_packaged_page(WebKitWebView* web_view) {
-  const char* uri = webkit_web_view_get_uri(web_view);
-  return !uri || has_page_scheme(uri);
-}
+bool is_packaged_page(const char* uri) { return !uri || has_page_scheme(uri); }
+
+bool on_packaged_page(WebKitWebView* web_view) { return is_packaged_page(webkit_web_view_get_uri(web_view)); }
 
 double kept_level(ZoomStore& store, const std::string& label) {
   std::lock_guard lock(store.mutex);
   const auto found = store.levels.find(label);
   return found == store.levels.end() ? 1.0 : found->second;
+}
+
+void set_level_for(WebKitWebView* web_view, const char* uri, ZoomStore& store, const std::string& label) {
+  webkit_web_view_set_zoom_level(web_view, is_packaged_page(uri) ? kPackagedPageZoom : kept_level(store, label));
 }
 
 // Whatever the levels are when it runs; an older snapshot is never written after a newer one.
@@ -94,13 +97,24 @@ void ZoomLevelFacility::window_created(const AppHandle&, const WindowHandle& win
   WebKitWebView* web_view = window.web_view();
   if (!store_ || !web_view) return;
 
-  // Set as a load starts, so that the new page is laid out at its zoom from the first (a game
-  // may measure its window once, as it starts); set again as it commits, for a load that was
-  // redirected between the packaged pages and the web.
+  // Set when the response of a new page of the window is in and before its document exists:
+  // the level reaches the web process ahead of the answer that lets the page load, so the
+  // page is laid out at its zoom from its first line (a game may measure its window once, as
+  // it starts). The policy is left to decide as before. Set again as a page commits, for one
+  // that comes back from the history without a response.
+  connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(web_view, "decide-policy",
+      [store = store_, label = window.label()](WebKitWebView* view, WebKitPolicyDecision* decision,
+                                               WebKitPolicyDecisionType type) -> gboolean {
+        if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+        set_level_for(view, uri, *store, label);
+        return FALSE;
+      });
   connect_signal<void(WebKitWebView*, WebKitLoadEvent)>(web_view, "load-changed",
       [store = store_, label = window.label()](WebKitWebView* view, WebKitLoadEvent event) {
-        if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_COMMITTED) return;
-        webkit_web_view_set_zoom_level(view, on_packaged_page(view) ? kPackagedPageZoom : kept_level(*store, label));
+        if (event == WEBKIT_LOAD_COMMITTED) set_level_for(view, webkit_web_view_get_uri(view), *store, label);
       });
 
   // However the level changed (keys, wheel, the lines above), a web page's level is kept.

@@ -1,0 +1,33 @@
+"""The program variant that reports what its window does (tests/e2e/programs/window_report.cpp):
+the navigations its web view asks about, the context menu's items, the find bar's count."""
+
+import os
+
+from .program import Program
+from .waits import wait_until
+
+
+class ReportingProgram(Program):
+    def reported(self, kind):
+        """The reports of one kind ("navigation", "menu", "find count"), oldest first."""
+        prefix = kind + " "
+        return [line[len(prefix):] for line in self.stdout().splitlines() if line.startswith(prefix)]
+
+    def wait_for_report(self, kind, predicate=lambda value: True, timeout=20):
+        """The first report of `kind` for which predicate holds, once it has come."""
+        def found():
+            return next((value for value in self.reported(kind) if predicate(value)), None)
+        return wait_until(found, timeout, 0.05, f"a {kind!r} report")
+
+    def navigations(self, kind=None):
+        """(kind, address) of each navigation asked about, in order; only those of `kind` if given."""
+        pairs = [tuple(value.split(" ", 1)) for value in self.reported("navigation")]
+        return [pair for pair in pairs if kind is None or pair[0] == kind]
+
+
+def start_reporting_program(test, **kwargs):
+    """A run of the reporting variant on `test`'s display and bus, stopped when the test ends."""
+    run = ReportingProgram(os.environ["QIRO_E2E_WINDOW_REPORT_PROGRAM"], kwargs.pop("home", test.home),
+                           display=test.display, bus=test.bus, **kwargs)
+    test.addCleanup(run.stop)
+    return run.start()

@@ -1,0 +1,82 @@
+// The program as built. It also prints what its main window does that the screen does not say
+// in words, one line each, which the product never prints:
+//   navigation <kind> <address>   every navigation the web view asks the policy about, in
+//                                 the order asked (kind: link, reload, back-forward, other);
+//   menu <action>,<action>,...    the items of a context menu as the window offers them;
+//   find count <text>             the find bar's count as it changes.
+
+#include <cstdio>
+#include <string>
+
+#include "src/lib/app_context.h"
+#include "src/lib/main_window.h"
+#include "src/lib/run.h"
+
+namespace {
+
+void say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+const char* kind_of(WebKitNavigationType type) {
+  switch (type) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return "link";
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return "reload";
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return "back-forward";
+    default: return "other";
+  }
+}
+
+// An emission hook runs before any handler, so it sees every decision, also those the
+// window's own handler takes and ends there.
+gboolean report_navigation(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (count < 3 || g_value_get_enum(&values[2]) != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return TRUE;
+  auto* decision = WEBKIT_NAVIGATION_POLICY_DECISION(g_value_get_object(&values[1]));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  say(std::string("navigation ") + kind_of(webkit_navigation_action_get_navigation_type(action)) + " " +
+      (uri ? uri : ""));
+  return TRUE;  // stays for the next emission
+}
+
+gboolean report_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  GEnumClass* actions = G_ENUM_CLASS(g_type_class_ref(WEBKIT_TYPE_CONTEXT_MENU_ACTION));
+  std::string line = "menu ";
+  bool first = true;
+  for (GList* node = webkit_context_menu_get_items(menu); node; node = node->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(node->data);
+    if (webkit_context_menu_item_is_separator(item)) continue;
+    const GEnumValue* value = g_enum_get_value(actions, webkit_context_menu_item_get_stock_action(item));
+    line += (first ? "" : ",") + std::string(value ? value->value_nick : "unknown");
+    first = false;
+  }
+  g_type_class_unref(actions);
+  say(line);
+  return FALSE;  // the menu shows as the window left it
+}
+
+// The find bar's count is the one label in the window.
+void report_find_count(GtkWidget* widget, gpointer) {
+  if (GTK_IS_LABEL(widget)) {
+    g_signal_connect(widget, "notify::label", G_CALLBACK(+[](GtkLabel* label, GParamSpec*, gpointer) {
+                       say(std::string("find count ") + gtk_label_get_label(label));
+                     }),
+                     nullptr);
+    return;
+  }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), report_find_count, nullptr);
+}
+
+}  // namespace
+
+int main() {
+  qiro::run_with(qiro::app_context(), [](const shell::AppHandle& app) {
+    g_signal_add_emission_hook(g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW), 0, report_navigation, nullptr,
+                               nullptr);
+    const auto window = app.window(qiro::kMainWindowLabel);
+    if (!window) return;
+    g_signal_connect(window->web_view(), "context-menu", G_CALLBACK(report_menu), nullptr);
+    report_find_count(GTK_WIDGET(window->gtk_window()), nullptr);
+  });
+}
