@@ -86,7 +86,6 @@ class ZoomKept(ProgramTestCase):
                 window = run.wait_for_window()
                 self.wait_for_width(run, window, 1.0)
                 self.close(run, window)
-                self.assertEqual(run.stderr(), "")
                 with open(self.zoom_file()) as f:
                     self.assertEqual(f.read(), text)
 

@@ -174,7 +174,12 @@ void attach_shortcuts(GtkWindow* window, WebKitWebView* web_view, std::function<
       [window, web_view, fullscreen, open_find = std::move(open_find)](GtkWidget* widget,
                                                                         GdkEventKey* event) -> gboolean {
         const auto key = key_of(widget, event);
-        return key && act(*key, window, web_view, *fullscreen, open_find);
+        if (!key) return FALSE;
+        // From the page, Alt with an arrow is the history script's; were WebKit ever to pass it
+        // on, acting here as well would go two pages at once.
+        const bool history_key = *key == WindowKey::Back || *key == WindowKey::Forward;
+        if (history_key && gtk_widget_has_focus(GTK_WIDGET(web_view))) return FALSE;
+        return act(*key, window, web_view, *fullscreen, open_find);
       });
 
   add_history_keys_script(web_view);

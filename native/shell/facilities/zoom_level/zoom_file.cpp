@@ -15,38 +15,32 @@ namespace {
 using json = nlohmann::json;
 
 // Every handler answers whether the text may still be a zoom file; the first false stops it.
-class ZoomFileSax {
+class ZoomFileSax final : public nlohmann::json_sax<json> {
  public:
-  using number_integer_t = json::number_integer_t;
-  using number_unsigned_t = json::number_unsigned_t;
-  using number_float_t = json::number_float_t;
-  using string_t = json::string_t;
-  using binary_t = json::binary_t;
+  bool null() override { return false; }
+  bool boolean(bool) override { return false; }
+  bool number_integer(number_integer_t value) override { return level(static_cast<double>(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return level(static_cast<double>(value)); }
+  bool number_float(number_float_t value, const string_t&) override { return level(value); }
+  bool string(string_t&) override { return false; }
+  bool binary(binary_t&) override { return false; }
 
-  bool null() { return false; }
-  bool boolean(bool) { return false; }
-  bool number_integer(number_integer_t value) { return level(static_cast<double>(value)); }
-  bool number_unsigned(number_unsigned_t value) { return level(static_cast<double>(value)); }
-  bool number_float(number_float_t value, const string_t&) { return level(value); }
-  bool string(string_t&) { return false; }
-  bool binary(binary_t&) { return false; }
-
-  bool start_object(std::size_t) {
+  bool start_object(std::size_t) override {
     if (opened_) return false;  // a level is a number, never an object
     opened_ = true;
     return true;
   }
-  bool end_object() { return !label_; }
-  bool start_array(std::size_t) { return false; }
-  bool end_array() { return false; }
+  bool end_object() override { return !label_; }
+  bool start_array(std::size_t) override { return false; }
+  bool end_array() override { return false; }
 
-  bool key(string_t& name) {
+  bool key(string_t& name) override {
     if (levels_.contains(name)) return false;
     label_ = name;
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
   ZoomLevels take() { return std::move(levels_); }
 
