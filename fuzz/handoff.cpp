@@ -8,9 +8,10 @@
 //   3  a /proc/<pid>/cmdline text for split_command_line;
 //   4  the two variables session_bus_address reads, cut at a NUL.
 // Besides never crashing: a body is decoded only when it is (ass), every string decoded is
-// valid UTF-8, and encoding what was decoded (startup notification included) decodes to the same; the lossy text is valid
-// UTF-8, leaves valid input alone and is stable; the arguments joined again give the
-// command line; an address built from a folder is one GDBus accepts and names that folder.
+// valid UTF-8, and encoding what was decoded (startup notification included) decodes to the
+// same; the lossy text is valid UTF-8, leaves valid input alone and is stable; the arguments
+// joined again give the command line; an address built from a folder is one GDBus accepts
+// and names that folder.
 
 #include <gio/gio.h>
 

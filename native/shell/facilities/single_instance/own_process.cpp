@@ -51,7 +51,7 @@ std::string own_startup_id() {
 #ifdef GDK_WINDOWING_X11
   GdkDisplay* display = gdk_display_get_default();
   if (display && GDK_IS_X11_DISPLAY(display))
-    if (const char* id = gdk_x11_display_get_startup_notification_id(display)) return to_utf8_lossy(id);
+    if (const char* id = gdk_x11_display_get_startup_notification_id(display)) return url::utf8_with_replacement(id);
 #endif
   return {};
 }
