@@ -3,19 +3,27 @@
 
     run_fuzzers.py --build build/fuzz --seconds 600            # every target, 10 minutes each
     run_fuzzers.py --build build/fuzz --seconds 60 url classify
+    run_fuzzers.py --build build/fuzz --runs 20000 --seed 1    # the same search every time
 
 The targets run at once, one process each. Each starts from its corpus in fuzz/corpus/<target>
 (read only) plus a working corpus in <build>/fuzz-corpus/<target>, which keeps what earlier
 runs found. A crash, a broken property, a hang (-timeout) or running out of memory ends the
 target's run; the input is saved in <build>/fuzz-artifacts/<target>/ and the run fails.
 Prints executions per second and the total of each target.
+
+With --runs and --seed the search is fixed: each target starts from its seed corpus alone (the
+working corpus is a fresh folder, removed afterwards) and tries that many inputs, drawn with
+that seed. The same sources then give the same inputs and the same verdict on every machine,
+however loaded: what the test suite runs. Open-ended searching is for --seconds.
 """
 
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -37,13 +45,12 @@ def build_targets(build):
     subprocess.run(["cmake", "--build", build, "--target", "qiro_fuzzers"], check=True)
 
 
-def start(build, target, seconds, extra_flags):
-    work = os.path.join(build, "fuzz-corpus", target)
+def start(build, target, limit_flags, work, extra_flags, launcher=()):
     artifacts = os.path.join(build, "fuzz-artifacts", target)
     logs = os.path.join(build, "fuzz-logs")
     for folder in (work, artifacts, logs):
         os.makedirs(folder, exist_ok=True)
-    command = [os.path.join(build, "fuzz", f"fuzz_{target}"), f"-max_total_time={seconds}", "-timeout=10",
+    command = [*launcher, os.path.join(build, "fuzz", f"fuzz_{target}"), *limit_flags, "-timeout=10",
                "-rss_limit_mb=2048", "-print_final_stats=1", f"-artifact_prefix={artifacts}/"]
     dictionary = os.path.join(HERE, "dict", f"{target}.dict")
     if os.path.exists(dictionary):
@@ -65,6 +72,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", required=True, help="the clang build folder (made when missing)")
     parser.add_argument("--seconds", type=int, default=60, help="how long each target runs")
+    parser.add_argument("--runs", type=int, help="a fixed search instead: this many inputs per target...")
+    parser.add_argument("--seed", type=int, default=1, help="...drawn with this seed (with --runs)")
     parser.add_argument("--configure", action="store_true", help="configure the folder even if it exists")
     parser.add_argument("--c-compiler", default="clang")
     parser.add_argument("--cxx-compiler", default="clang++")
@@ -85,14 +94,41 @@ def main():
         return 0
 
     began = time.monotonic()
-    runs = {target: start(build, target, args.seconds, args.flag) for target in targets}
+    launcher = ()
+    if args.runs is not None:
+        # Nothing by the clock (the working corpus is not reloaded, nothing else feeds it) and
+        # nothing by address: without address randomization, and without the comparison
+        # tracing, whose operands include pointers, the same inputs come out every time.
+        limit_flags = [f"-runs={args.runs}", f"-seed={args.seed}", "-reload=0", "-use_cmp=0"]
+        launcher = ("setarch", "--addr-no-randomize")
+        scratch = tempfile.mkdtemp(prefix="fuzz-corpus-", dir=build)
+        work = {target: os.path.join(scratch, target) for target in targets}
+        limit, budget = f"{args.runs} inputs each, seed {args.seed}", None
+    else:
+        limit_flags = [f"-max_total_time={args.seconds}"]
+        scratch = None
+        work = {target: os.path.join(build, "fuzz-corpus", target) for target in targets}
+        limit, budget = f"{args.seconds} s each", args.seconds
+    try:
+        runs = {target: start(build, target, limit_flags, work[target], args.flag, launcher) for target in targets}
+        failed = report(runs, budget)
+    finally:
+        if scratch:
+            shutil.rmtree(scratch, ignore_errors=True)
+    print(f"{len(targets)} targets, {limit}, {time.monotonic() - began:.0f} s in all")
+    return 1 if failed else 0
+
+
+def report(runs, budget):
+    """Waits for every run and prints its figures; the names of the targets that failed."""
     failed = []
     print(f"{'target':<14}{'executions':>14}{'exec/s':>10}  result")
     for target, (process, log, log_path, artifacts) in runs.items():
         # libFuzzer stops itself after -max_total_time; the margin covers start-up and the
-        # final statistics, and a target that does not stop is a finding too.
+        # final statistics, and a target that does not stop is a finding too. A fixed search
+        # is not timed.
         try:
-            status = process.wait(timeout=args.seconds + 120)
+            status = process.wait(timeout=None if budget is None else budget + 120)
         except subprocess.TimeoutExpired:
             process.kill()
             status = process.wait()
@@ -105,8 +141,7 @@ def main():
             print("".join(text.splitlines(keepends=True)[-40:]), file=sys.stderr)
             for name in sorted(os.listdir(artifacts)):
                 print(f"  input: {os.path.join(artifacts, name)}", file=sys.stderr)
-    print(f"{len(targets)} targets, {args.seconds} s each, {time.monotonic() - began:.0f} s in all")
-    return 1 if failed else 0
+    return failed
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 import os
+import select
 import signal
 import subprocess
+import time
 
 
 def spawn(argv, **kwargs):
@@ -28,3 +30,31 @@ def stop(process, grace=5.0):
         os.killpg(process.pid, signal.SIGKILL)
     except (ProcessLookupError, PermissionError):
         pass
+
+
+def read_line(fd, timeout):
+    """The first line written to a pipe, without its line break: what came before the writer
+    closed it or `timeout` s passed."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
+        chunk = os.read(fd, 4096)
+        if not chunk:
+            break
+        data += chunk
+    return data.decode(errors="replace").strip()
+
+
+def post_mortem(process, log_path):
+    """A helper process's exit status (once it has ended) and what it wrote to its log, for the
+    message of a failure: a server that died says why."""
+    try:
+        status = process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        status = "still running"
+    with open(log_path, errors="replace") as f:
+        output = f.read().strip() or "(nothing)"
+    return f"exit status: {status}; its output:\n{output}"

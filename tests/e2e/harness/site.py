@@ -5,6 +5,7 @@ from urllib.parse import urlsplit
 
 from .case import required_env
 from .site_server import SiteServer
+from .waits import wait_until
 
 ACCENT = (0x5F, 0x4C, 0xFE)
 
@@ -35,3 +36,10 @@ def retry_button_box(image):
         if is_accent(image.pixel(x, y)):
             return image.region_box((x, y), is_accent)
     return None
+
+
+def wait_for_offline(test, run, window, timeout=30):
+    """The retry button's box, once the splash page of `run` shows the offline state."""
+    geometry = run.geometry(window)
+    return wait_until(lambda: retry_button_box(test.grab_client(geometry)), timeout, 0.05,
+                      "the offline state's retry button")
