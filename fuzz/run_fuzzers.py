@@ -13,8 +13,9 @@ Prints executions per second and the total of each target.
 
 With --runs and --seed the search is fixed: each target starts from its seed corpus alone (the
 working corpus is a fresh folder, removed afterwards) and tries that many inputs, drawn with
-that seed. The same sources then give the same inputs and the same verdict on every machine,
-however loaded: what the test suite runs. Open-ended searching is for --seconds.
+that seed. The same build then tries the same inputs and gives the same verdict every time,
+wherever it lies and however loaded the machine is: what the test suite runs (see `fixed`).
+Open-ended searching is for --seconds.
 """
 
 import argparse
@@ -45,20 +46,70 @@ def build_targets(build):
     subprocess.run(["cmake", "--build", build, "--target", "qiro_fuzzers"], check=True)
 
 
-def start(build, target, limit_flags, work, extra_flags, launcher=()):
-    artifacts = os.path.join(build, "fuzz-artifacts", target)
-    logs = os.path.join(build, "fuzz-logs")
-    for folder in (work, artifacts, logs):
-        os.makedirs(folder, exist_ok=True)
-    command = [*launcher, os.path.join(build, "fuzz", f"fuzz_{target}"), *limit_flags, "-timeout=10",
-               "-rss_limit_mb=2048", "-print_final_stats=1", f"-artifact_prefix={artifacts}/"]
+class Run:
+    """One target's libFuzzer process, its log, and where its findings go."""
+
+    def __init__(self, build, target, command, cwd=None, env=None, found=None):
+        self.target = target
+        self.artifacts = os.path.join(build, "fuzz-artifacts", target)
+        self.log_path = os.path.join(build, "fuzz-logs", f"{target}.log")
+        self.found = found or self.artifacts
+        for folder in (self.artifacts, os.path.dirname(self.log_path)):
+            os.makedirs(folder, exist_ok=True)
+        self._log = open(self.log_path, "w")
+        self.process = subprocess.Popen(command, cwd=cwd, env=env, stdout=self._log, stderr=subprocess.STDOUT)
+
+    def wait(self, timeout):
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            status = self.process.wait()
+        self._log.close()
+        if self.found != self.artifacts:
+            for name in os.listdir(self.found):
+                shutil.move(os.path.join(self.found, name), os.path.join(self.artifacts, name))
+        return status
+
+
+COMMON_FLAGS = ["-timeout=10", "-rss_limit_mb=2048", "-print_final_stats=1"]
+
+
+def dictionary_flags(target, path=None):
     dictionary = os.path.join(HERE, "dict", f"{target}.dict")
-    if os.path.exists(dictionary):
-        command.append(f"-dict={dictionary}")
-    command += extra_flags + [work, os.path.join(CORPUS, target)]
-    log_path = os.path.join(logs, f"{target}.log")
-    log = open(log_path, "w")
-    return subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT), log, log_path, artifacts
+    return [f"-dict={path or dictionary}"] if os.path.exists(dictionary) else []
+
+
+def open_ended(build, target, seconds, extra_flags):
+    """A run for `seconds` that keeps what it finds in the working corpus for the next one."""
+    work = os.path.join(build, "fuzz-corpus", target)
+    os.makedirs(work, exist_ok=True)
+    command = [os.path.join(build, "fuzz", f"fuzz_{target}"), f"-max_total_time={seconds}", *COMMON_FLAGS,
+               f"-artifact_prefix={os.path.join(build, 'fuzz-artifacts', target)}/", *dictionary_flags(target),
+               *extra_flags, work, os.path.join(CORPUS, target)]
+    return Run(build, target, command)
+
+
+def fixed(build, target, runs, seed, extra_flags, scratch):
+    """A run of `runs` inputs drawn with `seed` from the seed corpus alone, the same every time.
+
+    Some of the code under test takes other paths for data at other addresses (alignment), so
+    the addresses must be the same too: no address randomization, and a stack laid out alike,
+    which takes the same environment (none) and the same arguments. So the run happens in a
+    folder of its own, with the program, its corpora and its dictionary under fixed relative
+    names. Nothing goes by the clock (the working corpus is not reloaded), and comparison
+    tracing, whose operands include pointers, is off."""
+    folder = os.path.join(scratch, target)
+    for name in ("work", "found"):
+        os.makedirs(os.path.join(folder, name))
+    os.symlink(os.path.join(build, "fuzz", f"fuzz_{target}"), os.path.join(folder, "target"))
+    os.symlink(os.path.join(CORPUS, target), os.path.join(folder, "seeds"))
+    if dictionary_flags(target):
+        os.symlink(os.path.join(HERE, "dict", f"{target}.dict"), os.path.join(folder, "dict"))
+    command = [shutil.which("setarch"), "--addr-no-randomize", "./target", f"-runs={runs}", f"-seed={seed}",
+               "-reload=0", "-use_cmp=0", *COMMON_FLAGS, "-artifact_prefix=found/", *dictionary_flags(target, "dict"),
+               *extra_flags, "work", "seeds"]
+    return Run(build, target, command, cwd=folder, env={}, found=os.path.join(folder, "found"))
 
 
 def final_stats(log_path):
@@ -94,23 +145,14 @@ def main():
         return 0
 
     began = time.monotonic()
-    launcher = ()
-    if args.runs is not None:
-        # Nothing by the clock (the working corpus is not reloaded, nothing else feeds it) and
-        # nothing by address: without address randomization, and without the comparison
-        # tracing, whose operands include pointers, the same inputs come out every time.
-        limit_flags = [f"-runs={args.runs}", f"-seed={args.seed}", "-reload=0", "-use_cmp=0"]
-        launcher = ("setarch", "--addr-no-randomize")
-        scratch = tempfile.mkdtemp(prefix="fuzz-corpus-", dir=build)
-        work = {target: os.path.join(scratch, target) for target in targets}
-        limit, budget = f"{args.runs} inputs each, seed {args.seed}", None
-    else:
-        limit_flags = [f"-max_total_time={args.seconds}"]
-        scratch = None
-        work = {target: os.path.join(build, "fuzz-corpus", target) for target in targets}
-        limit, budget = f"{args.seconds} s each", args.seconds
+    scratch = tempfile.mkdtemp(prefix="fuzz-fixed-", dir=build) if args.runs is not None else None
     try:
-        runs = {target: start(build, target, limit_flags, work[target], args.flag, launcher) for target in targets}
+        if scratch:
+            runs = [fixed(build, t, args.runs, args.seed, args.flag, scratch) for t in targets]
+            limit, budget = f"{args.runs} inputs each, seed {args.seed}", None
+        else:
+            runs = [open_ended(build, t, args.seconds, args.flag) for t in targets]
+            limit, budget = f"{args.seconds} s each", args.seconds
         failed = report(runs, budget)
     finally:
         if scratch:
@@ -123,24 +165,19 @@ def report(runs, budget):
     """Waits for every run and prints its figures; the names of the targets that failed."""
     failed = []
     print(f"{'target':<14}{'executions':>14}{'exec/s':>10}  result")
-    for target, (process, log, log_path, artifacts) in runs.items():
+    for run in runs:
         # libFuzzer stops itself after -max_total_time; the margin covers start-up and the
         # final statistics, and a target that does not stop is a finding too. A fixed search
         # is not timed.
-        try:
-            status = process.wait(timeout=None if budget is None else budget + 120)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            status = process.wait()
-        log.close()
-        executions, per_second, text = final_stats(log_path)
-        result = "ok" if status == 0 else f"FAILED (status {status}), log: {log_path}"
-        print(f"{target:<14}{executions:>14}{per_second:>10}  {result}")
+        status = run.wait(None if budget is None else budget + 120)
+        executions, per_second, text = final_stats(run.log_path)
+        result = "ok" if status == 0 else f"FAILED (status {status}), log: {run.log_path}"
+        print(f"{run.target:<14}{executions:>14}{per_second:>10}  {result}")
         if status != 0:
-            failed.append(target)
+            failed.append(run.target)
             print("".join(text.splitlines(keepends=True)[-40:]), file=sys.stderr)
-            for name in sorted(os.listdir(artifacts)):
-                print(f"  input: {os.path.join(artifacts, name)}", file=sys.stderr)
+            for name in sorted(os.listdir(run.artifacts)):
+                print(f"  input: {os.path.join(run.artifacts, name)}", file=sys.stderr)
     return failed
 
 
