@@ -39,21 +39,12 @@ class Display:
 
     def _start_server(self):
         number = self._number.number
-        read_end, write_end = os.pipe()
-        try:
-            with open(self._log("xvfb"), "wb") as log:
-                # The number is given; -displayfd still says when the server accepts clients. The
-                # server inherits the number's lock, so the number stays taken while it runs.
-                self._xvfb = processes.spawn(
-                    ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
-                    pass_fds=(write_end, self._number.fd), stdout=subprocess.DEVNULL, stderr=log)
-        finally:
-            os.close(write_end)
-        try:
-            reported = processes.read_line(read_end, START_TIMEOUT)
-        finally:
-            os.close(read_end)
+        # The number is given; -displayfd still says when the server accepts clients. The server
+        # inherits the number's lock, so the number stays taken while it runs.
+        self._xvfb, reported = processes.start_reporting(
+            lambda fd: ["Xvfb", f":{number}", "-displayfd", str(fd), "-screen", "0", f"{self.width}x{self.height}x24",
+                        "-nolisten", "tcp", "-noreset"],
+            self._log("xvfb"), START_TIMEOUT, pass_fds=(self._number.fd,))
         if reported != str(number):
             raise RuntimeError(self._failure("Xvfb", self._xvfb, f"did not report display :{number} "
                                              f"within {START_TIMEOUT} s (it wrote {reported!r})"))

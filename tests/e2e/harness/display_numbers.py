@@ -56,16 +56,17 @@ def reserve():
 
 def _used_outside(number):
     """Whether a server that does not take part in this scheme has the number: its lock file is
-    there, or its socket file answers (a file left by a server that died does not)."""
+    there, or one of its sockets answers (the file that a server which died left does not)."""
     if os.path.exists(f"/tmp/.X{number}-lock"):
         return True
-    path = f"/tmp/.X11-unix/X{number}"
-    if not os.path.exists(path):
-        return False
+    return any(_answers(address) for address in (f"/tmp/.X11-unix/X{number}", f"\0/tmp/.X11-unix/X{number}"))
+
+
+def _answers(address):
     probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     probe.settimeout(2)
     try:
-        probe.connect(path)
+        probe.connect(address)
         return True
     except OSError as error:
         return error.errno not in (errno.ECONNREFUSED, errno.ENOENT)

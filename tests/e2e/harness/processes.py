@@ -32,9 +32,24 @@ def stop(process, grace=5.0):
         pass
 
 
-def read_line(fd, timeout):
-    """The first line written to a pipe, without its line break: what came before the writer
-    closed it or `timeout` s passed."""
+def start_reporting(command, log_path, timeout, pass_fds=()):
+    """Starts a server that writes a line to a pipe once it is ready: `command(fd)` is its command
+    line, given the pipe's end. Its standard error goes to `log_path`. Returns the process and
+    the line, or "" when it closed the pipe (it died) or said nothing within `timeout` s."""
+    read_end, write_end = os.pipe()
+    try:
+        with open(log_path, "wb") as log:
+            process = spawn(command(write_end), pass_fds=(write_end, *pass_fds), stdout=subprocess.DEVNULL,
+                            stderr=log)
+    finally:
+        os.close(write_end)
+    try:
+        return process, _read_line(read_end, timeout)
+    finally:
+        os.close(read_end)
+
+
+def _read_line(fd, timeout):
     deadline = time.monotonic() + timeout
     data = b""
     while not data.endswith(b"\n"):

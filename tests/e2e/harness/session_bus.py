@@ -1,6 +1,5 @@
 import os
 import shutil
-import subprocess
 import tempfile
 from xml.sax.saxutils import escape
 
@@ -67,19 +66,9 @@ class SessionBus:
         with open(config, "w") as f:
             f.write(CONFIG.format(socket=escape(socket_path)))
         log_path = os.path.join(self._dir, "dbus-daemon.log")
-        read_end, write_end = os.pipe()
-        try:
-            with open(log_path, "wb") as log:
-                self._daemon = processes.spawn(
-                    ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile",
-                     f"--print-address={write_end}"],
-                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
-        finally:
-            os.close(write_end)
-        try:
-            address = processes.read_line(read_end, START_TIMEOUT)
-        finally:
-            os.close(read_end)
+        self._daemon, address = processes.start_reporting(
+            lambda fd: ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile", f"--print-address={fd}"],
+            log_path, START_TIMEOUT)
         if not address:
             raise RuntimeError(f"dbus-daemon did not report its address within {START_TIMEOUT} s; "
                                + processes.post_mortem(self._daemon, log_path))

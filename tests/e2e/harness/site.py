@@ -1,6 +1,5 @@
 """The site address the test build was compiled with, and pixels of the splash page."""
 
-import os
 from urllib.parse import urlsplit
 
 from .case import required_env
