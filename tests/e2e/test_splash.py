@@ -1,13 +1,12 @@
 """The splash page's road to the site: straight there when it answers, the offline state with
 its countdown and retry button when it does not, in Russian or English."""
 
-import time
 import unittest
 
 from harness import ProgramTestCase, wait_until
 from harness.locales import locale_env
 from harness.ocr import read_text
-from harness.site import start_site, wait_for_offline
+from harness.site import Countdown, start_site, wait_for_offline
 
 LOBBY = "<!DOCTYPE html><title>lobby</title><script>document.title = 'history=' + history.length;</script>"
 UNTITLED = "<!DOCTYPE html><p>a page without a title</p>"
@@ -38,13 +37,14 @@ class Splash(ProgramTestCase):
     def test_unreachable_site_shows_offline_and_moves_on_once_the_server_is_up(self):
         run = self.program()
         window = run.wait_for_window()
-        wait_for_offline(self, run, window)
+        box = wait_for_offline(self, run, window)
         self.screenshot("offline")
         site = start_site(self, {"/": LOBBY})
-        started = time.monotonic()
-        # The next attempt is at most one countdown (5 s) away.
-        wait_until(lambda: site.requests("/"), 9, 0.05, "the window to load the site")
-        self.assertLess(time.monotonic() - started, 7.5)
+        countdown = Countdown(self, run.geometry(window), box)
+        wait_until(lambda: site.requests("/") or countdown.look(), 20, 0.02, "the window to load the site")
+        # The next attempt is at most one countdown away: the numbers left and the hint's going
+        # as it tries, five steps at most. Missing it would start the countdown over.
+        self.assertLessEqual(countdown.steps(), 5)
         self.assertGreaterEqual(len(site.probes()), 1)
         self.wait_for_title(run, window, "history=1")
 
@@ -53,15 +53,16 @@ class Splash(ProgramTestCase):
         window = run.wait_for_window()
         geometry = run.geometry(window)
         box = wait_for_offline(self, run, window)
-        offline_since = time.monotonic()
         site = start_site(self, {"/": LOBBY})
+        countdown = Countdown(self, geometry, box)
+        countdown.look()
         x, y = geometry.x + (box[0] + box[2]) // 2, geometry.y + (box[1] + box[3]) // 2
         self.display.run("xdotool", "mousemove", str(x), str(y), "click", "1")
-        clicked = time.monotonic()
-        wait_until(lambda: site.requests("/"), 10, 0.02, "the window to load the site")
-        # Without the click the next attempt would have come five seconds after going offline.
-        self.assertLess(time.monotonic() - clicked, 2.5)
-        self.assertLess(time.monotonic() - offline_since, 4.5)
+        wait_until(lambda: site.requests("/") or countdown.look(), 20, 0.02, "the window to load the site")
+        # Without the click the next attempt would have come once the countdown had run down from
+        # 5 s (five steps, the hint's going included); with it, the hint goes at once, after one
+        # more number at most were one under way.
+        self.assertLessEqual(countdown.steps(), 2)
 
     def read_splash(self, run, window):
         g = run.geometry(window)

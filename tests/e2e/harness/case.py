@@ -51,6 +51,10 @@ class ProgramTestCase(unittest.TestCase):
         """The pixels of a window's client area, as the screen shows them now."""
         return screen.grab(self.display.name, geometry.x, geometry.y, geometry.width, geometry.height)
 
+    def grab_client_rows(self, geometry, top, height):
+        """The pixels of `height` rows of a window's client area from row `top` on."""
+        return screen.grab(self.display.name, geometry.x, geometry.y + top, geometry.width, height)
+
     def screenshot(self, name):
         """Saves the whole screen under the artifacts folder and returns the path."""
         os.makedirs(self.artifacts, exist_ok=True)

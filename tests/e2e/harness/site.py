@@ -42,3 +42,29 @@ def wait_for_offline(test, run, window, timeout=30):
     geometry = run.geometry(window)
     return wait_until(lambda: retry_button_box(test.grab_client(geometry)), timeout, 0.05,
                       "the offline state's retry button")
+
+
+class Countdown:
+    """The offline state's countdown as the screen shows it, to tell things apart by the page's
+    own clock rather than ours: the hint line above the retry button changes once a second
+    (5, 4, ... 1 s) and goes when the page tries again. `look` takes one picture of that line;
+    `steps` is how many times it changed between pictures, counting only what two pictures in
+    a row showed, so a frame caught half painted is no step. Pictures taken too seldom miss
+    steps; they never add one."""
+
+    def __init__(self, test, geometry, retry_box):
+        top = retry_box[1]
+        self._grab = lambda: test.grab_client_rows(geometry, top - 40, 30)
+        self._last = self._stable = None
+        self._steps = 0
+
+    def look(self):
+        picture = self._grab()._rgb
+        if picture == self._last and picture != self._stable:
+            if self._stable is not None:
+                self._steps += 1
+            self._stable = picture
+        self._last = picture
+
+    def steps(self):
+        return self._steps
