@@ -12,7 +12,7 @@ import xml.etree.ElementTree as ElementTree
 
 from harness import Program, ProgramTestCase, wait_until
 from harness import processes, windows
-from harness.site import wait_for_offline
+from harness.site import start_site
 from harness.windows import RootMessages
 
 BUS_NAME = "com.qiro.desktop.SingleInstance"
@@ -184,14 +184,14 @@ class SingleInstance(ProgramTestCase):
             # No variable: the runtime folder's "bus" socket, and there is none.
             "no bus in the runtime folder": {"bus": None},
         }
+        site = start_site(self, {"/": "<!DOCTYPE html><title>site</title>"})
         for label, options in cases.items():
             with self.subTest(label):
+                loaded = len(site.requests("/"))
                 copies = [self.start_copy(**options) for _ in range(2)]
                 found = [c.wait_for_window() for c in copies]
-                # Both have come all the way: their splash pages have asked for the site and say
-                # that it is not there.
-                for copy, window in zip(copies, found):
-                    wait_for_offline(self, copy, window)
+                # Both have come all the way, each to the site.
+                wait_until(lambda: len(site.requests("/")) >= loaded + 2, 30, 0.05, "both copies to load the site")
                 for copy, window in zip(copies, found):
                     self.assertTrue(copy.running(), copy.stderr())
                     self.assert_only_window(copy, window)
