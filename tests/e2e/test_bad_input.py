@@ -12,10 +12,10 @@ import re
 import socket
 import struct
 import tempfile
-import time
 import unittest
 
 from harness import ProgramTestCase, wait_until
+from harness.site import wait_for_offline
 
 BUS_NAME = "com.qiro.desktop.SingleInstance"
 OBJECT_PATH = "/com/qiro/desktop/SingleInstance"
@@ -207,9 +207,10 @@ class BadInput(ProgramTestCase):
     def started(self, home):
         run = self.program(home=home)
         window = run.wait_for_window()
-        # Memory is read once the window is up and the start-up work (the state file's reading
-        # among it) is over; the peak covers whatever happened before.
-        time.sleep(1.5)
+        # Memory is read at the same point of every start: once the splash page shows that there
+        # is no site here, long after the start-up work (the state file's reading among it); the
+        # peak covers whatever happened before.
+        wait_for_offline(self, run, window)
         return run, window
 
     def normal_start_memory(self):

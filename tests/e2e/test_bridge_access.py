@@ -3,11 +3,11 @@ nothing the site's pages do makes their calls count as the packaged pages' calls
 
 import json
 import os
-import time
 import unittest
 from urllib.parse import unquote
 
 from harness import ProgramTestCase, wait_until
+from harness.default_handler import RecordingHandler
 from harness.test_pages import packaged_page_answers
 from harness.site import start_site
 
@@ -57,12 +57,15 @@ async function run() {
     report("race", await attempt(() => invoke("check_site")));
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
-  report("race_done", {});
+  await report("race_done", {});
+  location.href = "https://example.com/after-the-calls";
 }
 window.addEventListener("load", run);
 </script>
 """
 
+# The page's last request: the program opens it on the pool of blocking work a probe would run on.
+LAST_ADDRESS = "https://example.com/after-the-calls"
 REPORT = (204, "text/plain", b"")
 NOT_ALLOWED = "Command {} not allowed by ACL"
 
@@ -80,6 +83,7 @@ class SitePages(ProgramTestCase):
     def test_site_pages_can_call_nothing_however_they_try(self):
         site = start_site(self, {"/": ATTACKS, "/frame": "<p>a frame of the site</p>", "/report/results": REPORT, "/report/race": REPORT,
                                  "/report/race_done": REPORT})
+        handler = RecordingHandler(self.home)
         run = self.program()
         run.wait_for_window()
         wait_until(lambda: reports(site, "results"), 30, 0.05, "the site page's results")
@@ -98,11 +102,13 @@ class SitePages(ProgramTestCase):
         self.assertEqual(results["frame"], refused)
 
         wait_until(lambda: reports(site, "race_done") or not run.running(), 30, 0.05, "the race to end")
+        # What the calls could still bring (their reports, a probe that a refused call started,
+        # which connects and closes at once) was on its way before the page's last address was
+        # opened.
+        wait_until(lambda: LAST_ADDRESS in handler.opened(), 15, 0.05, "the page's last address to be opened")
         race = reports(site, "race")
         self.assertGreater(len(race), 0)
         self.assertEqual([r for r in race if r != refused], [])
-
-        time.sleep(1)
         probes_after_load = [c for c in site.probes() if c.time > loaded]
         self.assertEqual(probes_after_load, [], "a probe ran for a call from the site")
 

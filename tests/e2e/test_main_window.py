@@ -45,15 +45,19 @@ class MainWindow(ProgramTestCase):
 
     def test_size_has_a_floor_but_no_ceiling(self):
         run, window = self.start_and_wait_for_window()
+
+        def size():
+            g = run.geometry(window)
+            return g.width, g.height
+
         self.display.run("xdotool", "windowsize", str(window), "600", "400")
         self.display.run("xdotool", "windowsize", str(window), "1100", "700")
-        wait_until(lambda: run.geometry(window).width == 1100, 10, 0.05, "the window to take 1100 x 700")
+        wait_until(lambda: size() == (1100, 700), 10, 0.05, "the window to take 1100 x 700")
         self.display.run("xdotool", "windowsize", str(window), "600", "400")
-        time.sleep(0.5)
-        g = run.geometry(window)
-        self.assertGreaterEqual((g.width, g.height), (1024, 640), g)
-        self.assertGreaterEqual(g.width, 1024, g)
-        self.assertGreaterEqual(g.height, 640, g)
+        # The request has been answered once the size changes; it stops at the floor, exactly.
+        answered = wait_until(lambda: (s := size()) != (1100, 700) and s, 10, 0.05,
+                              "the window to answer the request for 600 x 400")
+        self.assertEqual(answered, (1024, 640))
 
         self.display.run("wmctrl", "-i", "-r", str(window), "-b", "add,maximized_vert,maximized_horz")
         wait_until(lambda: run.geometry(window).width > 1800, 10, 0.05, "the window to maximise")

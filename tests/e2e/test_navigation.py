@@ -3,10 +3,9 @@ telephone addresses go to the desktop's default handler, everything else goes no
 second window ever opens."""
 
 import os
-import time
 import unittest
 
-from harness import ProgramTestCase, wait_until
+from harness import Gate, ProgramTestCase, wait_until
 from harness.default_handler import RecordingHandler
 from harness.site import site_address, start_site
 
@@ -32,10 +31,18 @@ def clickable_script(script):
     return f"<button {BLOCK} onclick=\"{script}\">button</button>"
 
 
+# A page's last word, for showing that nothing more happened: once the test opens the gate, the
+# page asks for one more address elsewhere. Whatever the program was still going to do with the
+# page's earlier requests, it has done by the time that address comes out at the other end.
+LAST_ADDRESS = "https://example.com/last"
+LAST_WORD = f"<script>fetch('/gate').then(() => {{ location.href = '{LAST_ADDRESS}'; }});</script>"
+
+
 class Navigation(ProgramTestCase):
     def start(self, pages, handler=True):
         self.handler = RecordingHandler(self.home) if handler else None
-        self.site = start_site(self, pages)
+        self.gate = Gate()
+        self.site = start_site(self, dict(pages, **{"/gate": self.gate}))
         run = self.program(extra_env={} if handler else self.system_data_without_applications())
         window = run.wait_for_window()
         return run, window
@@ -57,8 +64,11 @@ class Navigation(ProgramTestCase):
         return wait_until(lambda: len(self.handler.opened()) >= count and self.handler.opened(), 15, 0.05,
                           "the default handler to be started")
 
-    def settle(self):
-        time.sleep(1.5)
+    def last_word(self):
+        """Everything the handler was asked to open, once it has been asked for the page's last address."""
+        self.gate.open()
+        return wait_until(lambda: LAST_ADDRESS in self.handler.opened() and self.handler.opened(), 15, 0.05,
+                          "the page's last address to be opened")
 
     def click(self, run, window, modifier=None):
         g = run.geometry(window)
@@ -70,27 +80,28 @@ class Navigation(ProgramTestCase):
             self.display.run("xdotool", "click", "1")
 
     def assert_main_window_moves(self, home_page, modifier=None):
-        run, window = self.start({"/": page("home", home_page), "/other": page("other")})
+        run, window = self.start({"/": page("home", home_page), "/other": page("other", LAST_WORD)})
         self.click(run, window, modifier)
         self.wait_for_title(run, window, "other")
-        self.settle()
+        self.assertEqual(self.last_word(), [LAST_ADDRESS])
         self.assertEqual(run.windows(), [window], "a second window appeared")
-        self.assertEqual(self.handler.opened(), [])
 
     def test_link_to_another_site_opens_outside_and_the_window_stays(self):
         target = "https://example.com/rules?game=chess#castling"
-        run, window = self.start({"/": page("home", f"<a id=l href='{target}'>rules</a>" + on_load("l.click()"))})
+        run, window = self.start({"/": page("home", f"<a id=l href='{target}'>rules</a>" + on_load("l.click()")
+                                            + LAST_WORD)})
         self.assertEqual(self.wait_for_opened(), [target])
-        self.settle()
-        self.assertEqual(self.handler.opened(), [target])
+        self.assertEqual(self.last_word(), [target, LAST_ADDRESS])
         self.assertEqual(run.title(window), "home")
         self.assertEqual(len(self.site.requests("/")), 1)
 
     def test_mail_and_telephone_addresses_arrive_whole(self):
         mail = "mailto:support@example.com?subject=Hello%20there&body=Line%201%0ALine%202"
         run, window = self.start({"/": page("home", on_load(f"location.href = '{mail}';"
-                                                            "setTimeout(() => location.href = 'tel:+79000000000', 500)"))})
+                                                            "setTimeout(() => location.href = 'tel:+79000000000', 500)")
+                                            + LAST_WORD)})
         self.assertEqual(self.wait_for_opened(2), [mail, "tel:+79000000000"])
+        self.assertEqual(self.last_word(), [mail, "tel:+79000000000", LAST_ADDRESS])
         self.assertEqual(run.title(window), "home")
 
     def test_link_with_new_window_target_moves_the_main_window(self):
@@ -104,18 +115,18 @@ class Navigation(ProgramTestCase):
 
     def test_new_window_elsewhere_opens_outside_once(self):
         target = "https://example.com/popup"
-        run, window = self.start({"/": page("home", clickable_script(f"window.open('{target}')"))})
+        run, window = self.start({"/": page("home", clickable_script(f"window.open('{target}')") + LAST_WORD)})
         self.click(run, window)
         self.assertEqual(self.wait_for_opened(), [target])
-        self.settle()
-        self.assertEqual(self.handler.opened(), [target])
+        self.assertEqual(self.last_word(), [target, LAST_ADDRESS])
         self.assertEqual(run.windows(), [window])
         self.assertEqual(run.title(window), "home")
 
     def test_frame_of_another_site_is_cancelled_and_opened_outside(self):
         frame = "https://example.org/embed?x=1"
-        run, window = self.start({"/": page("home", f"<iframe src='{frame}'></iframe>")})
+        run, window = self.start({"/": page("home", f"<iframe src='{frame}'></iframe>" + LAST_WORD)})
         self.assertEqual(self.wait_for_opened(), [frame])
+        self.assertEqual(self.last_word(), [frame, LAST_ADDRESS])
         self.assertEqual(run.title(window), "home")
 
     def test_file_and_data_targets_go_nowhere(self):
@@ -123,28 +134,34 @@ class Navigation(ProgramTestCase):
                   "setTimeout(() => window.open('data:text/html,<title>data</title>'), 300);"
                   "setTimeout(() => { location.href = 'ftp://example.com/'; }, 600);"
                   "setTimeout(() => { document.title = 'still home'; }, 1200);")
-        run, window = self.start({"/": page("home", on_load(script))})
+        run, window = self.start({"/": page("home", on_load(script) + LAST_WORD)})
         self.wait_for_title(run, window, "still home")
-        self.settle()
-        self.assertEqual(self.handler.opened(), [])
+        self.assertEqual(self.last_word(), [LAST_ADDRESS])
         self.assertEqual(run.windows(), [window])
 
     def test_without_any_handler_one_line_goes_to_standard_error(self):
         target = "https://example.com/rules"
-        run, window = self.start({"/": page("home", on_load(f"location.href = '{target}'"))}, handler=False)
+        run, window = self.start({"/": page("home", on_load(f"location.href = '{target}'") + LAST_WORD)},
+                                 handler=False)
         wait_until(lambda: run.stderr(), 15, 0.05, "the line on standard error")
-        self.settle()
+        # The page's last address fails the same way: its line is the last one there is.
+        self.gate.open()
+        wait_until(lambda: LAST_ADDRESS in run.stderr() and run.stderr().endswith("\n"), 15, 0.05,
+                   "the page's last address on standard error")
         lines = run.stderr().splitlines()
-        self.assertEqual(len(lines), 1, run.stderr())
-        self.assertTrue(lines[0].startswith(f"не открыть {target} в браузере: "), lines[0])
-        self.assertGreater(len(lines[0]), len(f"не открыть {target} в браузере: "))
+        self.assertEqual(len(lines), 2, run.stderr())
+        for line, address in zip(lines, [target, LAST_ADDRESS]):
+            said = f"не открыть {address} в браузере: "
+            self.assertTrue(line.startswith(said), line)
+            self.assertGreater(len(line), len(said))
         self.assertEqual(run.title(window), "home")
 
     def test_the_sites_api_opens_outside(self):
         host, port = site_address()
         target = f"http://{host}:{port}/api/export?format=pgn"
-        run, window = self.start({"/": page("home", on_load(f"location.href = '{target}'"))})
+        run, window = self.start({"/": page("home", on_load(f"location.href = '{target}'") + LAST_WORD)})
         self.assertEqual(self.wait_for_opened(), [target])
+        self.assertEqual(self.last_word(), [target, LAST_ADDRESS])
         self.assertEqual(len(self.site.requests("/api/export")), 0)
 
 

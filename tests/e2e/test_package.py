@@ -27,6 +27,7 @@ class Package(ProgramTestCase):
     def setUpClass(cls):
         build = required_env("QIRO_E2E_BUILD_DIR")
         cls.work = tempfile.mkdtemp(prefix="qiro-package-")
+        cls.addClassCleanup(shutil.rmtree, cls.work, True)
         subprocess.run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", cls.work],
                        check=True, capture_output=True, timeout=600)
         debs = [f for f in os.listdir(cls.work) if f.endswith(".deb")]
@@ -34,10 +35,6 @@ class Package(ProgramTestCase):
         cls.deb = os.path.join(cls.work, debs[0])
         cls.root = os.path.join(cls.work, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True, timeout=60)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.work, ignore_errors=True)
 
     def field(self, name):
         return subprocess.run(["dpkg-deb", "-f", self.deb, name], capture_output=True, text=True, check=True).stdout.strip()

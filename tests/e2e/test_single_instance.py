@@ -7,12 +7,13 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
 from harness import Program, ProgramTestCase, wait_until
 from harness import processes, windows
+from harness.site import start_site
+from harness.windows import RootMessages
 
 BUS_NAME = "com.qiro.desktop.SingleInstance"
 OBJECT_PATH = "/com/qiro/desktop/SingleInstance"
@@ -81,6 +82,14 @@ class SingleInstance(ProgramTestCase):
                 and "_NET_WM_STATE_HIDDEN" not in windows.window_states(self.display, window)
                 and self.display.run("xdotool", "getactivewindow", check=False).strip() == str(window))
 
+    def hand_off_and_wait_forward(self, run, window):
+        """Minimises `window`, hands off to `run` as a later copy would and waits for the window
+        to come forward again."""
+        self.minimise(run, window)
+        answer = self.call_execute_callback("array:string:qiro", "string:/home")
+        self.assertIn("method return", answer.stdout)
+        wait_until(lambda: self.brought_forward(run, window), 10, 0.05, "the window to come forward")
+
     def assert_only_window(self, run, window):
         # A search of the window tree can miss a window while others change on the display;
         # a miss reads as "no window", never as a second one, so reading again is safe.
@@ -113,7 +122,10 @@ class SingleInstance(ProgramTestCase):
             self.assert_handed_over(copy)
         survivor = running[0]
         window = survivor.wait_for_window()
-        time.sleep(0.5)  # time for a stray second window to map, were there one
+        # One hand-off more, after all of theirs: the survivor's main thread takes requests in the
+        # order they came and the X server and window manager in theirs, so a window that the
+        # earlier ones made is on the screen by the time this one brings the window forward.
+        self.hand_off_and_wait_forward(survivor, window)
         self.assert_only_window(survivor, window)
         self.assertEqual(self.name_owner_pid(), survivor.pid)
 
@@ -136,6 +148,11 @@ class SingleInstance(ProgramTestCase):
         first = self.program()
         window = first.wait_for_window()
         self.minimise(first, window)
+        # Every request to bring a window forward goes to the window manager as a message on the
+        # root window; counting them tells which calls asked for one.
+        messages = RootMessages(self.display, os.path.join(self.another_home(), "root-messages.log"))
+        self.addCleanup(messages.stop)
+        messages.start()
         bodies = {
             "no arguments": [],
             "a string": ["string:/home"],
@@ -149,14 +166,16 @@ class SingleInstance(ProgramTestCase):
                 answer = self.call_execute_callback(*body, check=False)
                 self.assertNotEqual(answer.returncode, 0, answer.stdout)
                 self.assertIn("Error org.freedesktop.DBus.Error.", answer.stderr)
-        time.sleep(1)  # a focus request, had one been posted, would have shown by now
         self.assertFalse(first.geometry(window).mapped, "a refused call brought the window forward")
         self.assertTrue(first.running())
 
-        # The copy still serves: a well-formed call is answered and brings the window back.
+        # The copy still serves: a well-formed call is answered and brings the window back. The
+        # copy's main thread takes requests in the order they came, so a request that a refused
+        # call made went to the window manager before this one's.
         answer = self.call_execute_callback("array:string:qiro", "string:/home")
         self.assertIn("method return", answer.stdout)
         wait_until(lambda: self.brought_forward(first, window), 10, 0.05, "the window to come forward")
+        self.assertEqual(messages.count("_NET_ACTIVE_WINDOW", window), 1, "a refused call asked for the window")
 
     def test_without_a_usable_bus_every_copy_runs_on_its_own(self):
         cases = {
@@ -165,11 +184,14 @@ class SingleInstance(ProgramTestCase):
             # No variable: the runtime folder's "bus" socket, and there is none.
             "no bus in the runtime folder": {"bus": None},
         }
+        site = start_site(self, {"/": "<!DOCTYPE html><title>site</title>"})
         for label, options in cases.items():
             with self.subTest(label):
+                loaded = len(site.requests("/"))
                 copies = [self.start_copy(**options) for _ in range(2)]
                 found = [c.wait_for_window() for c in copies]
-                time.sleep(0.5)
+                # Both have come all the way, each to the site.
+                wait_until(lambda: len(site.requests("/")) >= loaded + 2, 30, 0.05, "both copies to load the site")
                 for copy, window in zip(copies, found):
                     self.assertTrue(copy.running(), copy.stderr())
                     self.assert_only_window(copy, window)
@@ -187,11 +209,7 @@ class SingleInstance(ProgramTestCase):
     def test_runtime_folder_bus_is_used_without_the_variable(self):
         runtime = tempfile.mkdtemp(prefix="qiro-run-")
         self.addCleanup(shutil.rmtree, runtime, True)
-        daemon = processes.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                  f"--address=unix:path={runtime}/bus"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(processes.stop, daemon)
-        wait_until(lambda: os.path.exists(os.path.join(runtime, "bus")), 15, 0.02, "the bus socket")
+        self.session_bus(socket_path=os.path.join(runtime, "bus"))
 
         options = {"bus": None, "extra_env": {"XDG_RUNTIME_DIR": runtime}}
         first = self.start_copy(**options)
@@ -212,28 +230,33 @@ class SingleInstance(ProgramTestCase):
         self.assert_handed_over(self.start_copy())
         self.assertTrue(second.running())
 
-    def test_later_copy_sends_its_arguments_and_directory(self):
-        first = self.program()
-        first.wait_for_window()
+    def watch_handoffs(self):
+        """A function that gives the ExecuteCallback calls (argv, cwd) seen on the bus from now on,
+        once dbus-monitor is watching; the copy that owns the name must answer until then."""
         log_path = os.path.join(self.another_home(), "monitor.log")
         with open(log_path, "wb") as log:
             monitor = processes.spawn(["dbus-monitor", "--address", self.bus.address,
                                        f"type='method_call',interface='{INTERFACE}',member='ExecuteCallback'"],
                                       stdout=log, stderr=subprocess.DEVNULL)
         self.addCleanup(processes.stop, monitor)
-
         probe = (["monitor-ready"], "")
 
-        def handoffs():
+        def seen():
             with open(log_path, encoding="utf-8") as f:  # strict: everything on the bus is UTF-8
                 return parse_handoffs(f.read())
 
         def monitor_sees_a_probe():
             # Nothing says when the monitor starts watching: call until it has seen one.
             self.call_execute_callback("array:string:" + probe[0][0], "string:" + probe[1])
-            return probe in handoffs()
+            return probe in seen()
 
         wait_until(monitor_sees_a_probe, 20, 0.2, "dbus-monitor to see a call")
+        return lambda: [call for call in seen() if call != probe]
+
+    def test_later_copy_sends_its_arguments_and_directory(self):
+        first = self.program()
+        first.wait_for_window()
+        handoffs = self.watch_handoffs()
 
         # A shell moves into a folder, removes it and becomes the program, whose working
         # directory is then gone.
@@ -248,11 +271,8 @@ class SingleInstance(ProgramTestCase):
         plain_home = self.another_home()
         self.assert_handed_over(self.start_copy(home=plain_home))
 
-        def ours():
-            calls = [call for call in handoffs() if call != probe]
-            return calls if len(calls) >= 2 else None
-
-        self.assertEqual(wait_until(ours, 10, 0.05, "both hand-offs on the bus"), [
+        both = wait_until(lambda: len(handoffs()) >= 2 and handoffs(), 10, 0.05, "both hand-offs on the bus")
+        self.assertEqual(both, [
             ([self.executable, "caf\ufffd", "", "\u043f\u0440\u0438\u0432\u0435\u0442", "\ufffd"], ""),
             ([self.executable], os.path.realpath(plain_home)),
         ])
@@ -260,14 +280,18 @@ class SingleInstance(ProgramTestCase):
     def test_later_copy_waits_for_an_unresponsive_copy_and_fails_when_it_vanishes(self):
         first = self.program()
         first.wait_for_window()
+        handoffs = self.watch_handoffs()
         os.kill(first.pid, signal.SIGSTOP)
         later = self.start_copy()
-        time.sleep(2)
+        # Its call is on the bus and nobody will answer it: from here on the later copy waits.
+        wait_until(handoffs, 20, 0.05, "the later copy's call on the bus")
         self.assertTrue(later.running(), "the later copy gave up waiting on its own")
         os.kill(first.pid, signal.SIGKILL)
         self.assertEqual(later.wait(20), 101)
         self.assertRegex(later.stderr(), r"\Aerror while running the application: facility single-instance: "
                                          r"failed to forward arguments to the running instance: \S.*\n\Z")
+        # What ended the wait is the running copy's going, not a time limit of the later copy's own.
+        self.assertIn("recipient disconnected", later.stderr())
         self.assertEqual(later.windows(), [])
 
 

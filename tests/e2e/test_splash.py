@@ -1,13 +1,12 @@
 """The splash page's road to the site: straight there when it answers, the offline state with
 its countdown and retry button when it does not, in Russian or English."""
 
-import time
 import unittest
 
-from harness import ProgramTestCase, SessionBus, wait_until
+from harness import ProgramTestCase, wait_until
 from harness.locales import locale_env
 from harness.ocr import read_text
-from harness.site import retry_button_box, start_site
+from harness.site import Countdown, start_site, wait_for_offline
 
 LOBBY = "<!DOCTYPE html><title>lobby</title><script>document.title = 'history=' + history.length;</script>"
 UNTITLED = "<!DOCTYPE html><p>a page without a title</p>"
@@ -16,11 +15,6 @@ UNTITLED = "<!DOCTYPE html><p>a page without a title</p>"
 class Splash(ProgramTestCase):
     def wait_for_title(self, run, window, title, timeout=20):
         wait_until(lambda: run.title(window) == title, timeout, 0.05, f"the window title {title!r}")
-
-    def wait_for_offline(self, run, window, timeout=30):
-        geometry = run.geometry(window)
-        return wait_until(lambda: retry_button_box(self.grab_client(geometry)), timeout, 0.05,
-                          "the offline state's retry button")
 
     def test_reachable_site_takes_the_splash_pages_place(self):
         site = start_site(self, {"/": LOBBY})
@@ -43,13 +37,14 @@ class Splash(ProgramTestCase):
     def test_unreachable_site_shows_offline_and_moves_on_once_the_server_is_up(self):
         run = self.program()
         window = run.wait_for_window()
-        self.wait_for_offline(run, window)
+        box = wait_for_offline(self, run, window)
         self.screenshot("offline")
         site = start_site(self, {"/": LOBBY})
-        started = time.monotonic()
-        # The next attempt is at most one countdown (5 s) away.
-        wait_until(lambda: site.requests("/"), 9, 0.05, "the window to load the site")
-        self.assertLess(time.monotonic() - started, 7.5)
+        countdown = Countdown(self, run.geometry(window), box)
+        wait_until(lambda: site.requests("/") or countdown.look(), 20, 0.02, "the window to load the site")
+        # The next attempt is at most one countdown away: the numbers left and the hint's going
+        # as it tries, five steps at most. Missing it would start the countdown over.
+        self.assertLessEqual(countdown.steps(), 5)
         self.assertGreaterEqual(len(site.probes()), 1)
         self.wait_for_title(run, window, "history=1")
 
@@ -57,16 +52,17 @@ class Splash(ProgramTestCase):
         run = self.program()
         window = run.wait_for_window()
         geometry = run.geometry(window)
-        box = self.wait_for_offline(run, window)
-        offline_since = time.monotonic()
+        box = wait_for_offline(self, run, window)
         site = start_site(self, {"/": LOBBY})
+        countdown = Countdown(self, geometry, box)
+        countdown.look()
         x, y = geometry.x + (box[0] + box[2]) // 2, geometry.y + (box[1] + box[3]) // 2
         self.display.run("xdotool", "mousemove", str(x), str(y), "click", "1")
-        clicked = time.monotonic()
-        wait_until(lambda: site.requests("/"), 10, 0.02, "the window to load the site")
-        # Without the click the next attempt would have come five seconds after going offline.
-        self.assertLess(time.monotonic() - clicked, 2.5)
-        self.assertLess(time.monotonic() - offline_since, 4.5)
+        wait_until(lambda: site.requests("/") or countdown.look(), 20, 0.02, "the window to load the site")
+        # Without the click the next attempt would have come once the countdown had run down from
+        # 5 s (five steps, the hint's going included); with it, the hint goes at once, after one
+        # more number at most were one under way.
+        self.assertLessEqual(countdown.steps(), 2)
 
     def read_splash(self, run, window):
         g = run.geometry(window)
@@ -80,11 +76,9 @@ class Splash(ProgramTestCase):
         for locale, expected in cases:
             with self.subTest(locale=locale):
                 # A bus of its own: the run before it may not have left the old one yet.
-                bus = SessionBus().start()
-                self.addCleanup(bus.stop)
-                run = self.program(bus=bus, extra_env=locale_env(locale))
+                run = self.program(bus=self.session_bus(), extra_env=locale_env(locale))
                 window = run.wait_for_window()
-                self.wait_for_offline(run, window)
+                wait_for_offline(self, run, window)
                 text = " ".join(self.read_splash(run, window).split())
                 for words in expected:
                     self.assertIn(words, text)

@@ -3,7 +3,6 @@
 import json
 import os
 import signal
-import time
 import unittest
 
 from harness import Program, ProgramTestCase, wait_until

@@ -8,8 +8,8 @@ from .display import Display
 from .program import Program
 from .screen import Image, grab
 from .session_bus import SessionBus
-from .site_server import SiteServer
+from .site_server import Gate, SiteServer
 from .waits import TimedOut, wait_until
 
-__all__ = ["Display", "Image", "Program", "ProgramTestCase", "SessionBus", "SiteServer",
+__all__ = ["Display", "Gate", "Image", "Program", "ProgramTestCase", "SessionBus", "SiteServer",
            "TimedOut", "grab", "wait_until"]

@@ -27,10 +27,17 @@ class ProgramTestCase(unittest.TestCase):
         self.artifacts = os.environ.get("QIRO_E2E_ARTIFACTS") or tempfile.gettempdir()
         self.home = tempfile.mkdtemp(prefix="qiro-home-")
         self.addCleanup(shutil.rmtree, self.home, True)
-        self.display = Display(window_manager=self.window_manager).start()
+        # Each clean-up is registered before its start, so a start that fails half-way is undone too.
+        self.display = Display(window_manager=self.window_manager)
         self.addCleanup(self.display.stop)
-        self.bus = SessionBus().start()
-        self.addCleanup(self.bus.stop)
+        self.display.start()
+        self.bus = self.session_bus()
+
+    def session_bus(self, socket_path=None):
+        """A private session bus (at `socket_path`, if given), stopped at the end of the test."""
+        bus = SessionBus(socket_path)
+        self.addCleanup(bus.stop)
+        return bus.start()
 
     def program(self, **kwargs):
         """A run of the program on this test's display and bus; stopped at the end of the test."""
@@ -43,6 +50,10 @@ class ProgramTestCase(unittest.TestCase):
     def grab_client(self, geometry):
         """The pixels of a window's client area, as the screen shows them now."""
         return screen.grab(self.display.name, geometry.x, geometry.y, geometry.width, geometry.height)
+
+    def grab_client_rows(self, geometry, top, height):
+        """The pixels of `height` rows of a window's client area from row `top` on."""
+        return screen.grab(self.display.name, geometry.x, geometry.y + top, geometry.width, height)
 
     def screenshot(self, name):
         """Saves the whole screen under the artifacts folder and returns the path."""

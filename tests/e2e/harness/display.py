@@ -3,8 +3,11 @@ import shutil
 import subprocess
 import tempfile
 
-from . import processes, screen
+from . import display_numbers, processes, screen
 from .waits import wait_until
+
+# Generous: on a loaded machine a starting X server can take its time.
+START_TIMEOUT = 60
 
 
 class Display:
@@ -15,52 +18,56 @@ class Display:
         self.window_manager = window_manager
         self.name = None
         self._xvfb = self._wm = None
+        self._number = None
         self._dir = None
 
     def start(self):
-        self._dir = tempfile.mkdtemp(prefix="qiro-x-")
-        read_end, write_end = os.pipe()
-        # -displayfd makes the server pick a free display and report it once it accepts clients.
-        self._xvfb = processes.spawn(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = self._read_display_number(read_end)
-        self.name = f":{number}"
-        if self.window_manager:
-            self._start_window_manager()
+        """Starts the server (and the window manager); stops again whatever started if a part fails."""
+        try:
+            self._dir = tempfile.mkdtemp(prefix="qiro-x-")
+            self._number = display_numbers.reserve()
+            self._start_server()
+            if self.window_manager:
+                self._start_window_manager()
+        except BaseException:
+            self.stop()
+            raise
         return self
 
-    def _read_display_number(self, fd):
-        import select
-        # Generous: on a loaded machine a starting X server can take its time.
-        ready, _, _ = select.select([fd], [], [], 60)
-        if not ready:
-            os.close(fd)
-            raise RuntimeError("Xvfb did not report a display within 60 s")
-        data = b""
-        while not data.endswith(b"\n"):
-            chunk = os.read(fd, 16)
-            if not chunk:
-                break
-            data += chunk
-        os.close(fd)
-        return int(data.strip())
+    def _log(self, name):
+        return os.path.join(self._dir, f"{name}.log")
+
+    def _start_server(self):
+        number = self._number.number
+        # The number is given; -displayfd still says when the server accepts clients. The server
+        # inherits the number's lock, so the number stays taken while it runs.
+        self._xvfb, reported = processes.start_reporting(
+            lambda fd: ["Xvfb", f":{number}", "-displayfd", str(fd), "-screen", "0", f"{self.width}x{self.height}x24",
+                        "-nolisten", "tcp", "-noreset"],
+            self._log("xvfb"), START_TIMEOUT, pass_fds=(self._number.fd,))
+        if reported != str(number):
+            raise RuntimeError(self._failure("Xvfb", self._xvfb, f"did not report display :{number} "
+                                             f"within {START_TIMEOUT} s (it wrote {reported!r})"))
+        self.name = f":{number}"
 
     def _start_window_manager(self):
         config = os.path.join(self._dir, "openbox")
         os.makedirs(config)
         env = dict(self.env(), HOME=self._dir, XDG_CONFIG_HOME=config)
-        self._wm = processes.spawn(["openbox", "--sm-disable"], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(self._log("openbox"), "wb") as log:
+            self._wm = processes.spawn(["openbox", "--sm-disable"], env=env, stdout=log, stderr=subprocess.STDOUT)
         # The window manager is ready once it has claimed the screen's manager selection.
-        wait_until(lambda: self._wm_running(), 15, 0.05, "openbox to manage the screen")
+        wait_until(self._wm_running, 15, 0.05, "openbox to manage the screen")
 
     def _wm_running(self):
+        if self._wm.poll() is not None:
+            raise RuntimeError(self._failure("openbox", self._wm, "ended before managing the screen"))
         result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
                                 capture_output=True, text=True, timeout=5)
         return "window id" in result.stdout
+
+    def _failure(self, what, process, how):
+        return f"{what} {how}; " + processes.post_mortem(process, self._log(what.lower()))
 
     def env(self):
         return {"DISPLAY": self.name, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
@@ -75,9 +82,13 @@ class Display:
     def stop(self):
         if self.name:
             screen.disconnect(self.name)
+            self.name = None
         processes.stop(self._wm)
         processes.stop(self._xvfb)
         self._wm = self._xvfb = None
+        if self._number:
+            self._number.release()
+            self._number = None
         if self._dir:
             shutil.rmtree(self._dir, ignore_errors=True)
             self._dir = None

@@ -15,6 +15,8 @@ def read_text(display_name, left, top, width, height, languages="rus+eng"):
                        env=env, check=True, timeout=30, capture_output=True)
         subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", "300%", "-negate", "-threshold", "55%",
                         prepared], check=True, timeout=30, capture_output=True)
+        # One thread: tesseract's OpenMP threads wait for each other by spinning, and on a busy
+        # machine a read that takes a fifth of a second alone then takes a minute.
         result = subprocess.run(["tesseract", prepared, "-", "-l", languages, "--psm", "6"], capture_output=True,
-                                text=True, timeout=60)
+                                text=True, timeout=60, env=dict(env, OMP_THREAD_LIMIT="1"))
     return result.stdout

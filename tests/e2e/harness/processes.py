@@ -1,6 +1,8 @@
 import os
+import select
 import signal
 import subprocess
+import time
 
 
 def spawn(argv, **kwargs):
@@ -28,3 +30,46 @@ def stop(process, grace=5.0):
         os.killpg(process.pid, signal.SIGKILL)
     except (ProcessLookupError, PermissionError):
         pass
+
+
+def start_reporting(command, log_path, timeout, pass_fds=()):
+    """Starts a server that writes a line to a pipe once it is ready: `command(fd)` is its command
+    line, given the pipe's end. Its standard error goes to `log_path`. Returns the process and
+    the line, or "" when it closed the pipe (it died) or said nothing within `timeout` s."""
+    read_end, write_end = os.pipe()
+    try:
+        with open(log_path, "wb") as log:
+            process = spawn(command(write_end), pass_fds=(write_end, *pass_fds), stdout=subprocess.DEVNULL,
+                            stderr=log)
+    finally:
+        os.close(write_end)
+    try:
+        return process, _read_line(read_end, timeout)
+    finally:
+        os.close(read_end)
+
+
+def _read_line(fd, timeout):
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
+        chunk = os.read(fd, 4096)
+        if not chunk:
+            break
+        data += chunk
+    return data.decode(errors="replace").strip()
+
+
+def post_mortem(process, log_path):
+    """A helper process's exit status (once it has ended) and what it wrote to its log, for the
+    message of a failure: a server that died says why."""
+    try:
+        status = process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        status = "still running"
+    with open(log_path, errors="replace") as f:
+        output = f.read().strip() or "(nothing)"
+    return f"exit status: {status}; its output:\n{output}"

@@ -1,10 +1,10 @@
 """The site address the test build was compiled with, and pixels of the splash page."""
 
-import os
 from urllib.parse import urlsplit
 
 from .case import required_env
 from .site_server import SiteServer
+from .waits import wait_until
 
 ACCENT = (0x5F, 0x4C, 0xFE)
 
@@ -47,3 +47,36 @@ def logo_box(image):
     left = box[0]
     y = next(y for y in range(box[1], box[3] + 1) if is_accent(image.pixel(left, y)))
     return image.region_box((left, y), is_accent)
+
+
+def wait_for_offline(test, run, window, timeout=30):
+    """The retry button's box, once the splash page of `run` shows the offline state."""
+    geometry = run.geometry(window)
+    return wait_until(lambda: retry_button_box(test.grab_client(geometry)), timeout, 0.05,
+                      "the offline state's retry button")
+
+
+class Countdown:
+    """The offline state's countdown as the screen shows it, to tell things apart by the page's
+    own clock rather than ours: the hint line above the retry button changes once a second
+    (5, 4, ... 1 s) and goes when the page tries again. `look` takes one picture of that line;
+    `steps` is how many times it changed between pictures, counting only what two pictures in
+    a row showed, so a frame caught half painted is no step. Pictures taken too seldom miss
+    steps; they never add one."""
+
+    def __init__(self, test, geometry, retry_box):
+        top = retry_box[1]
+        self._grab = lambda: test.grab_client_rows(geometry, top - 40, 30)
+        self._last = self._stable = None
+        self._steps = 0
+
+    def look(self):
+        picture = self._grab()._rgb
+        if picture == self._last and picture != self._stable:
+            if self._stable is not None:
+                self._steps += 1
+            self._stable = picture
+        self._last = picture
+
+    def steps(self):
+        return self._steps

@@ -2,6 +2,9 @@
 
 It records every request and every bare TCP connection (one that closes without sending a
 byte, as the program's reachability probe does), so a test can tell a probe from a page load.
+A connection is recorded as the server accepts it, so connections are recorded in the order
+they were made. A gate is a page that answers once the test opens it: a page that fetches it
+goes on when the test tells it to.
 """
 
 import socket
@@ -37,7 +40,7 @@ class _Handler(BaseHTTPRequestHandler):
 
     def setup(self):
         super().setup()
-        self.record = self.server.site._connection_opened(self.client_address)
+        self.record = self.server.site._connection_served(self.request)
 
     def finish(self):
         try:
@@ -68,15 +71,38 @@ class _Server(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
+    def process_request(self, request, client_address):
+        # Before the connection's thread starts: threads may run in any order, accepting does not.
+        self.site._connection_opened(request, client_address)
+        super().process_request(request, client_address)
+
+
+class Gate:
+    """A page that answers 204 once `open` was called (at once from then on); a request that
+    waits for it longer than `timeout` s gets 504."""
+
+    def __init__(self, timeout=60):
+        self.timeout = timeout
+        self._opened = threading.Event()
+
+    def open(self):
+        self._opened.set()
+
+    def answer(self):
+        if self._opened.wait(self.timeout):
+            return 204, "text/plain", b""
+        return 504, "text/plain", b"the gate was never opened"
+
 
 class SiteServer:
-    """Serves `pages` ({path: html text or (status, content type, bytes)}) on host:port."""
+    """Serves `pages` ({path: html text, (status, content type, bytes) or a Gate}) on host:port."""
 
     def __init__(self, host="127.0.0.1", port=0, pages=None):
         self.host, self.port = host, port
         self.pages = dict(pages or {})
         self._lock = threading.Lock()
         self._connections = []
+        self._accepted = {}
         self._server = None
         self._thread = None
 
@@ -93,6 +119,9 @@ class SiteServer:
         return self
 
     def stop(self):
+        for page in self.pages.values():
+            if isinstance(page, Gate):
+                page.open()  # lets waiting requests end
         if self._server:
             self._server.shutdown()
             self._server.server_close()
@@ -117,11 +146,14 @@ class SiteServer:
         return [c for c in self.connections() if c.bare]
 
     # Handler callbacks.
-    def _connection_opened(self, peer):
-        record = Connection(time.monotonic(), peer)
+    def _connection_opened(self, request, peer):
         with self._lock:
-            self._connections.append(record)
-        return record
+            self._accepted[request] = Connection(time.monotonic(), peer)
+            self._connections.append(self._accepted[request])
+
+    def _connection_served(self, request):
+        with self._lock:
+            return self._accepted.pop(request)
 
     def _connection_closed(self, record):
         with self._lock:
@@ -135,6 +167,8 @@ class SiteServer:
         page = self.pages.get(path.split("?", 1)[0])
         if page is None:
             return 404, "text/plain", b"not found"
+        if isinstance(page, Gate):
+            return page.answer()
         if isinstance(page, tuple):
             return page
         return 200, "text/html; charset=utf-8", page.encode()

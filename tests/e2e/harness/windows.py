@@ -5,6 +5,9 @@ import subprocess
 import time
 from dataclasses import dataclass
 
+from . import processes
+from .waits import wait_until
+
 
 @dataclass
 class Geometry:
@@ -50,3 +53,37 @@ def title(display, window):
 def window_states(display, window):
     out = display.run("xprop", "-id", str(window), "_NET_WM_STATE")
     return set(re.findall(r"_NET_WM_STATE_\w+", out))
+
+
+class RootMessages:
+    """The client messages sent to the root window, as the window manager gets them: how
+    programs ask it for things (xev watching the root window, into a log file)."""
+
+    def __init__(self, display, log_path):
+        self.display, self.log_path = display, log_path
+        self._xev = None
+
+    def start(self):
+        with open(self.log_path, "wb") as log:
+            self._xev = processes.spawn(["xev", "-root", "-event", "substructure"], env=self.display.env(),
+                                        stdout=log, stderr=subprocess.STDOUT)
+
+        def sees_a_probe():
+            # Nothing says when xev starts watching: ask for the desktop we are on until it has
+            # seen the request.
+            self.display.run("wmctrl", "-s", "0")
+            return self.count("_NET_CURRENT_DESKTOP")
+
+        wait_until(sees_a_probe, 15, 0.1, "xev to see a message on the root window")
+        return self
+
+    def count(self, message_type, window=None):
+        """How many messages of `message_type` (about `window`, if given) were sent so far."""
+        with open(self.log_path, errors="replace") as f:
+            found = re.findall(r"ClientMessage event, [^\n]*window (0x[0-9a-f]+),\s+message_type 0x[0-9a-f]+ \((\w+)\)",
+                               f.read())
+        return sum(1 for about, kind in found if kind == message_type and (window is None or int(about, 16) == window))
+
+    def stop(self):
+        processes.stop(self._xev)
+        self._xev = None
