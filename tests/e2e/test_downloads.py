@@ -40,6 +40,14 @@ SITE = {
 }
 
 
+def own_lines(run):
+    """The program's lines on standard error. WebKit's helper processes write there too, about
+    themselves (the test session has no accessibility bus), in GLib's format with a blank line
+    before each message."""
+    return [line for line in run.stderr().splitlines()
+            if line and not line.lstrip("* ").startswith(("(WebKitWebProcess:", "(WebKitNetworkProcess:"))]
+
+
 class Downloads(ProgramTestCase):
     def setUp(self):
         super().setUp()
@@ -139,9 +147,9 @@ class Downloads(ProgramTestCase):
                 run, window = self.start(dict(SITE, **{"/": page(body)}))
                 try:
                     url = self.site.url.rstrip("/") + path
-                    wait_until(run.stderr, 20, 0.05, "the line on standard error")
-                    self.assertEqual(run.stderr().splitlines(),
-                                     [f"загрузка отклонена: её начал не пользователь: {url}"])
+                    refused = [f"загрузка отклонена: её начал не пользователь: {url}"]
+                    wait_until(lambda: own_lines(run), 20, 0.05, "the line on standard error")
+                    self.assertEqual(own_lines(run), refused)
                     # Then a click's download, which asks: by the time its dialog shows, the
                     # refused one would have been written if it were going to be.
                     self.click(run, window)
@@ -150,6 +158,7 @@ class Downloads(ProgramTestCase):
                     self.keys(dialog, "Escape")
                     self.wait_for_windows(run, 1)
                     self.assert_users_file_alone()
+                    self.assertEqual(own_lines(run), refused)
                 finally:
                     run.stop()
                     self.site.stop()
@@ -235,23 +244,26 @@ class Downloads(ProgramTestCase):
 
     def test_without_a_notification_service_a_bar_in_the_window_tells(self):
         run, window = self.start(extra_env=locale_env("ru_RU.UTF-8"))
+        g = run.geometry(window)
+        # Near the window's lower left corner, where the bar shows, over the page until then.
+        corner = (10, g.height - 15)
+        page_colour = self.grab_client(g).pixel(*corner)
         self.click(run, window)
         dialog = self.save_dialog(run, window)
         self.assertEqual(run.title(dialog), "Сохранить файл")
         self.type_name(dialog, "mine.csv")
         wait_until(lambda: self.folder().get("mine.csv") == SITES_DATA, 30, 0.05, "the saved file")
-        g = run.geometry(window)
+        bar_colour = wait_until(lambda: self.grab_client(g).pixel(*corner) != page_colour
+                                and self.grab_client(g).pixel(*corner), 30, 0.05, "the bar")
+        light_text = sum(bar_colour) < 3 * 128
 
-        def bar_text():
-            # Light or dark, as the theme has it.
-            return "".join(read_text(self.display.name, g.x, g.y + g.height - 60, g.width, 60, light_text=light)
-                           for light in (False, True))
-        text = wait_until(lambda: "mine.csv" in bar_text() and bar_text(), 30, 0.2, "the bar naming the file")
+        def bar_text():  # once it has slid in whole
+            return read_text(self.display.name, g.x, g.y + g.height - 60, g.width, 60, light_text=light_text)
+        text = wait_until(lambda: "mine.csv" in (text := bar_text()) and text, 60, 0.05, "the bar's text")
         self.screenshot("bar")
         # Tesseract reads "ё" as "е".
         self.assertIn("Файл сохранен: mine.csv", text.replace("ё", "е"))
         self.assertIn("Открыть папку", text)
-
 
 if __name__ == "__main__":
     unittest.main()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "shell/core/c_entry.h"
 #include "shell/core/gobject_ref.h"
 #include "shell/core/main_thread.h"
 
@@ -80,7 +81,8 @@ class NotificationService {
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr,
         +[](GObject*, GAsyncResult* result, gpointer) {
-          instance().connected(g_dbus_connection_new_for_address_finish(result, nullptr));
+          GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, nullptr);
+          guard_c_entry("the notification service's connection", [&] { instance().connected(connection); });
         },
         nullptr);
   }
@@ -109,14 +111,20 @@ class NotificationService {
   static void sent(GObject* source, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-    if (!reply) return pending->undelivered();
-    guint32 id = 0;
-    g_variant_get(reply, "(u)", &id);
-    if (pending->notification.action) instance().actions_[id] = std::move(pending->notification.action);
+    guard_c_entry("the notification service's answer", [&] {
+      if (!reply) return pending->undelivered();
+      guint32 id = 0;
+      g_variant_get(reply, "(u)", &id);
+      if (pending->notification.action) instance().actions_[id] = std::move(pending->notification.action);
+    });
   }
 
   static void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
                         GVariant* parameters, gpointer) {
+    guard_c_entry("the notification service's signal", [&] { heard(signal, parameters); });
+  }
+
+  static void heard(const gchar* signal, GVariant* parameters) {
     auto& actions = instance().actions_;
     guint32 id = 0;
     if (g_str_equal(signal, "NotificationClosed")) {

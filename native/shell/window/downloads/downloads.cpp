@@ -6,6 +6,7 @@
 #include <vector>
 #include <string>
 
+#include "shell/core/c_entry.h"
 #include "shell/core/gobject_ref.h"
 #include "shell/core/main_thread.h"
 #include "shell/core/signal.h"
@@ -119,8 +120,13 @@ void follow(const std::shared_ptr<WindowState>& window, WindowDownloads& downloa
   transfer->texts = window->hooks.download_texts;
 
   connect_signal<gboolean(WebKitDownload*, gchar*)>(download, "decide-destination",
-      [transfer](WebKitDownload*, gchar* suggested) -> gboolean {
-        ask_about(transfer, suggested ? suggested : "");
+      [transfer](WebKitDownload* self, gchar* suggested) -> gboolean {
+        // Unanswered, WebKit would save it under the site's name by itself.
+        const bool asked = guard_c_entry("the download's question", false, [&] {
+          ask_about(transfer, suggested ? suggested : "");
+          return true;
+        });
+        if (!asked) webkit_download_cancel(self);
         return TRUE;  // the destination comes later, once the user has answered
       });
   connect_signal<void(WebKitDownload*, GError*)>(download, "failed",
@@ -139,8 +145,11 @@ void download_started(const std::shared_ptr<WindowState>& window, WindowDownload
                       WebKitDownload* download) {
   DownloadStart start{request_url(webkit_download_get_request(download)), false};
   start.by_user = downloads.starts.take(start.url);
+  // A hook that fails lets nothing through.
   const bool ask = window->hooks.download &&
-                   window->hooks.download(WindowHandle(window), start) == DownloadAnswer::Ask;
+                   guard_c_entry("the download hook", DownloadAnswer::Refuse, [&] {
+                     return window->hooks.download(WindowHandle(window), start);
+                   }) == DownloadAnswer::Ask;
   // Cancelled before it has a destination, it writes nothing.
   if (!ask) return webkit_download_cancel(download);
   follow(window, downloads, download);
@@ -196,7 +205,12 @@ void attach_downloads(const std::shared_ptr<WindowState>& window) {
       context, "download-started", [weak, downloads](WebKitWebContext*, WebKitDownload* download) {
         const auto w = weak.lock();
         if (!w || !w->web_view || webkit_download_get_web_view(download) != w->web_view) return;
-        download_started(w, *downloads, download);
+        // Left alone, WebKit would go its own course with it.
+        const bool taken = guard_c_entry("the start of a download", false, [&] {
+          download_started(w, *downloads, download);
+          return true;
+        });
+        if (!taken) webkit_download_cancel(download);
       });
   connect_signal<void(GtkWidget*)>(window->web_view, "destroy",
       [context = GRef<WebKitWebContext>::retain(context), started, downloads](GtkWidget*) {
