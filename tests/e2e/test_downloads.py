@@ -97,8 +97,7 @@ class Downloads(ProgramTestCase):
 
     def save_dialog(self, run, window):
         """The save dialog the click brought up."""
-        dialog = [w for w in self.wait_for_windows(run, 2) if w != window][0]
-        return dialog
+        return [w for w in self.wait_for_windows(run, 2) if w != window][0]
 
     def keys(self, window, *keys):
         self.display.run("xdotool", "windowactivate", "--sync", str(window))
@@ -111,17 +110,19 @@ class Downloads(ProgramTestCase):
 
     def confirm_replacing(self, run, dialog, answer):
         """Accepts the proposed name, which is taken, and answers the dialog's question about it."""
-        self.keys(dialog, "Return")
         before = set(run.windows())
+        self.keys(dialog, "Return")
         question = wait_until(lambda: set(run.windows()) - before, 20, 0.05, "the question about replacing")
         self.keys(question.pop(), answer)
 
     # What the test sees.
     def folder(self):
         """What the Downloads folder holds, hidden files and folders too: {path: bytes}, a
-        folder's files under "folder/name"."""
+        folder's files under "folder/name", the folder itself as "folder/": None."""
         found = {}
-        for root, _, files in os.walk(self.downloads):
+        for root, folders, files in os.walk(self.downloads):
+            for name in folders:
+                found[os.path.relpath(os.path.join(root, name), self.downloads) + "/"] = None
             for name in files:
                 path = os.path.join(root, name)
                 try:
@@ -159,6 +160,28 @@ class Downloads(ProgramTestCase):
                     self.wait_for_windows(run, 1)
                     self.assert_users_file_alone()
                     self.assertEqual(own_lines(run), refused)
+                finally:
+                    run.stop()
+                    self.site.stop()
+
+    def test_a_click_asks_however_the_page_leads_to_the_download(self):
+        cases = [
+            ("a link to a new window", f"<a {BLOCK} href='/scores' target=_blank>scores</a>"),
+            ("a script in the click's handler", f"<button {BLOCK} onclick=\"location.href = '/scores'\">scores</button>"),
+            ("a new window from the click's handler", f"<button {BLOCK} onclick=\"window.open('/scores')\">scores</button>"),
+            ("a redirect after the click", f"<a {BLOCK} href='/redirect'>scores</a>"),
+            ("a download link", f"<a {BLOCK} href='/scores?via=anchor' download>scores</a>"),
+        ]
+        for name, home in cases:
+            with self.subTest(name):
+                run, window = self.start(dict(SITE, **{"/": f"<!DOCTYPE html><title>home</title>{home}"}))
+                try:
+                    self.click(run, window)
+                    dialog = self.save_dialog(run, window)
+                    self.keys(dialog, "Escape")
+                    self.wait_for_windows(run, 1)
+                    self.assert_users_file_alone()
+                    self.assertEqual(own_lines(run), [])
                 finally:
                     run.stop()
                     self.site.stop()
@@ -245,16 +268,16 @@ class Downloads(ProgramTestCase):
     def test_without_a_notification_service_a_bar_in_the_window_tells(self):
         run, window = self.start(extra_env=locale_env("ru_RU.UTF-8"))
         g = run.geometry(window)
-        # Near the window's lower left corner, where the bar shows, over the page until then.
-        corner = (10, g.height - 15)
-        page_colour = self.grab_client(g).pixel(*corner)
+
+        def corner():  # near the window's lower left corner, where the bar shows
+            return self.grab_client(g).pixel(10, g.height - 15)
         self.click(run, window)
+        page_colour = corner()
         dialog = self.save_dialog(run, window)
         self.assertEqual(run.title(dialog), "Сохранить файл")
         self.type_name(dialog, "mine.csv")
         wait_until(lambda: self.folder().get("mine.csv") == SITES_DATA, 30, 0.05, "the saved file")
-        bar_colour = wait_until(lambda: self.grab_client(g).pixel(*corner) != page_colour
-                                and self.grab_client(g).pixel(*corner), 30, 0.05, "the bar")
+        bar_colour = wait_until(lambda: (colour := corner()) != page_colour and colour, 30, 0.05, "the bar")
         light_text = sum(bar_colour) < 3 * 128
 
         def bar_text():  # once it has slid in whole
@@ -264,6 +287,7 @@ class Downloads(ProgramTestCase):
         # Tesseract reads "ё" as "е".
         self.assertIn("Файл сохранен: mine.csv", text.replace("ё", "е"))
         self.assertIn("Открыть папку", text)
+
 
 if __name__ == "__main__":
     unittest.main()
