@@ -45,13 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                      s.navigation(kFile, true);
                    },
                    true},
-        StartsCase{"the context menu", [](UserStarts& s) { s.context_menu(kFile); }, true},
-        StartsCase{"a script after the context menu",
-                   [](UserStarts& s) {
-                     s.context_menu(kFile);
-                     s.navigation(kFile, false);
-                   },
-                   false},
         // A clicked link to a new window loads in the window itself, without a gesture.
         StartsCase{"a clicked new-window link, loaded in the window",
                    [](UserStarts& s) {

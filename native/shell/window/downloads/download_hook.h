@@ -7,8 +7,7 @@ namespace shell {
 // A download about to start, as the window's download hook is asked about it.
 struct DownloadStart {
   std::string url;
-  // A click started it (or the context menu's download item), not a script, a redirect or a
-  // frame by itself.
+  // A click started it, not a script, a redirect or a frame by itself.
   bool by_user = false;
 };
 

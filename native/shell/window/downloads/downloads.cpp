@@ -59,12 +59,6 @@ void note_navigation(UserStarts& starts, WebKitPolicyDecision* decision, WebKitP
     starts.navigation(url, by_user);
 }
 
-void note_context_menu(UserStarts& starts, WebKitHitTestResult* hit) {
-  for (const char* url : {webkit_hit_test_result_get_link_uri(hit), webkit_hit_test_result_get_image_uri(hit),
-                          webkit_hit_test_result_get_media_uri(hit)})
-    if (url) starts.context_menu(url);
-}
-
 }  // namespace
 
 void attach_downloads(const std::shared_ptr<WindowState>& window) {
@@ -83,12 +77,6 @@ void attach_downloads(const std::shared_ptr<WindowState>& window) {
         downloads->starts.new_window(request_url(webkit_navigation_action_get_request(action)),
                                      webkit_navigation_action_is_user_gesture(action));
         return nullptr;
-      });
-  connect_signal<gboolean(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*)>(
-      window->web_view, "context-menu",
-      [downloads](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult* hit) -> gboolean {
-        note_context_menu(downloads->starts, hit);
-        return FALSE;
       });
 
   // Every window of a web context hears of every download it starts, and takes its own.

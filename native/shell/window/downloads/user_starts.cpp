@@ -21,8 +21,6 @@ void UserStarts::navigation(std::string_view url, bool by_user) {
 
 void UserStarts::new_window(std::string_view url, bool by_user) { remember({std::string(url), by_user, by_user}); }
 
-void UserStarts::context_menu(std::string_view url) { remember({std::string(url), true, false}); }
-
 bool UserStarts::take(std::string_view url) {
   const auto known = std::find_if(recent_.begin(), recent_.end(), [&](const Start& s) { return s.url == url; });
   if (known == recent_.end()) return false;

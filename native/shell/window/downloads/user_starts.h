@@ -10,7 +10,7 @@ namespace shell {
 // Whether the user started the loads a web view made last, address by address. WebKit tells
 // it for each navigation (a click, or a script in a click's handler) and not for a download,
 // which names only its address; so a download counts as the user's when the last load of its
-// address did. Kept for the most recent addresses only: one that has dropped out counts as
+// address was. Kept for the most recent addresses only: one that has dropped out counts as
 // not the user's, so forgetting can refuse a download but never let one through.
 class UserStarts {
  public:
@@ -22,9 +22,6 @@ class UserStarts {
   void navigation(std::string_view url, bool by_user);
   // A request for a new window showing `url`, which the window loads itself.
   void new_window(std::string_view url, bool by_user);
-  // The user opened the context menu on `url` (a link, an image, a video): its download items
-  // download it with no navigation at all.
-  void context_menu(std::string_view url);
 
   // Whether the user started the load of `url`; what was known of it is used up.
   bool take(std::string_view url);
