@@ -5,8 +5,6 @@ neither a part of itself nor a damaged file behind; and the user learns how it e
 
 import json
 import os
-import select
-import subprocess
 import threading
 import unittest
 
@@ -40,14 +38,6 @@ SITE = {
 }
 
 
-def own_lines(run):
-    """The program's lines on standard error. WebKit's helper processes write there too, about
-    themselves (the test session has no accessibility bus), in GLib's format with a blank line
-    before each message."""
-    return [line for line in run.stderr().splitlines()
-            if line and not line.lstrip("* ").startswith(("(WebKitWebProcess:", "(WebKitNetworkProcess:"))]
-
-
 class Downloads(ProgramTestCase):
     def setUp(self):
         super().setUp()
@@ -64,13 +54,12 @@ class Downloads(ProgramTestCase):
     # The desktop around the program.
     def start_notification_service(self, pick=None):
         """The stand-in notification service on the test's bus, once it owns its name."""
-        argv = [os.environ["QIRO_E2E_FAKE_NOTIFICATIONS"], self.notices] + (["--pick", pick] if pick else [])
-        service = processes.spawn(argv, env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address}, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL)
+        log = os.path.join(self.home, "notification-service.log")
+        service, line = processes.start_reporting(
+            lambda fd: [os.environ["QIRO_E2E_FAKE_NOTIFICATIONS"], self.bus.address, str(fd), self.notices]
+            + (["--pick", pick] if pick else []), log, 15)
         self.addCleanup(processes.stop, service)
-        with service.stdout:
-            ready, _, _ = select.select([service.stdout], [], [], 15)
-            self.assertTrue(ready and service.stdout.readline() == b"ready\n", "the notification service did not start")
+        self.assertEqual(line, "ready", processes.post_mortem(service, log))
 
     def notifications(self):
         if not os.path.exists(self.notices):
@@ -149,8 +138,8 @@ class Downloads(ProgramTestCase):
                 try:
                     url = self.site.url.rstrip("/") + path
                     refused = [f"загрузка отклонена: её начал не пользователь: {url}"]
-                    wait_until(lambda: own_lines(run), 20, 0.05, "the line on standard error")
-                    self.assertEqual(own_lines(run), refused)
+                    wait_until(run.stderr, 20, 0.05, "the line on standard error")
+                    self.assertEqual(run.stderr().splitlines(), refused)
                     # Then a click's download, which asks: by the time its dialog shows, the
                     # refused one would have been written if it were going to be.
                     self.click(run, window)
@@ -159,7 +148,7 @@ class Downloads(ProgramTestCase):
                     self.keys(dialog, "Escape")
                     self.wait_for_windows(run, 1)
                     self.assert_users_file_alone()
-                    self.assertEqual(own_lines(run), refused)
+                    self.assertEqual(run.stderr().splitlines(), refused)
                 finally:
                     run.stop()
                     self.site.stop()
@@ -181,7 +170,7 @@ class Downloads(ProgramTestCase):
                     self.keys(dialog, "Escape")
                     self.wait_for_windows(run, 1)
                     self.assert_users_file_alone()
-                    self.assertEqual(own_lines(run), [])
+                    self.assertEqual(run.stderr(), "")
                 finally:
                     run.stop()
                     self.site.stop()

@@ -3,13 +3,15 @@
 // object a line), and, when started with "--pick ACTION", picks that action of each
 // notification offering it, as a user clicking its button would.
 //
-//     fake_notifications LOG [--pick ACTION]
+//     fake_notifications BUS_ADDRESS READY_FD LOG [--pick ACTION]
 //
-// Prints "ready" once it owns the name.
+// Writes "ready" to READY_FD once it owns the name.
 
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -77,15 +79,20 @@ void handle_call(GDBusConnection* connection, const gchar* sender, const gchar*,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--pick")) {
-    std::fprintf(stderr, "usage: %s LOG [--pick ACTION]\n", argv[0]);
+  if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--pick")) {
+    std::fprintf(stderr, "usage: %s BUS_ADDRESS READY_FD LOG [--pick ACTION]\n", argv[0]);
     return 2;
   }
-  log_path = argv[1];
-  if (argc == 4) pick = argv[3];
+  static int ready_fd = std::atoi(argv[2]);
+  log_path = argv[3];
+  if (argc == 6) pick = argv[5];
 
   g_autoptr(GError) error = nullptr;
-  g_autoptr(GDBusConnection) connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  g_autoptr(GDBusConnection) connection = g_dbus_connection_new_for_address_sync(
+      argv[1],
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, &error);
   if (!connection) {
     std::fprintf(stderr, "no session bus: %s\n", error->message);
     return 1;
@@ -97,8 +104,8 @@ int main(int argc, char** argv) {
   g_bus_own_name_on_connection(
       connection, kName, G_BUS_NAME_OWNER_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, gpointer) {
-        std::printf("ready\n");
-        std::fflush(stdout);
+        [[maybe_unused]] const ssize_t written = write(ready_fd, "ready\n", 6);
+        close(ready_fd);
       },
       [](GDBusConnection*, const gchar*, gpointer lost) { g_main_loop_quit(static_cast<GMainLoop*>(lost)); },
       loop, nullptr);
