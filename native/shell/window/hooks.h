@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/window/downloads/download_hook.h"
 #include "url/url.h"
 
 namespace shell {
@@ -29,6 +30,9 @@ struct WebViewHooks {
   std::function<void(const WindowHandle&, const std::string& title)> title_changed;
   // A page asked for a permission.
   std::function<PermissionAnswer(const WindowHandle&, PermissionKind)> permission;
+  // A download is about to start. Without this hook every download is refused.
+  std::function<DownloadAnswer(const WindowHandle&, const DownloadStart&)> download;
+  DownloadTexts download_texts;
 };
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "shell/core/signal.h"
 #include "shell/window/context_menu.h"
 #include "shell/window/deferred_compositing.h"
+#include "shell/window/downloads/downloads.h"
 #include "shell/window/entry_settings.h"
 #include "shell/window/find_bar.h"
 #include "shell/window/policy_signals.h"
@@ -66,6 +67,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
   attach_context_menu_policy(state->web_view, entry.devtools.value_or(false));
   attach_script_dialogs(state->window, state->web_view, std::string(entry.title));
   attach_title_hook(state);
+  attach_downloads(state);  // before the policy hooks, to see who started each navigation
   attach_policy_hooks(state);
 
   connect_signal<void(GtkWidget*)>(state->window, "destroy",

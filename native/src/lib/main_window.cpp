@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/core/fatal.h"
+#include "src/lib/downloads.h"
 #include "src/lib/media.h"
 #include "src/navigation/hooks.h"
 
@@ -31,6 +32,8 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.new_window = navigation::new_window_hook(app);
   hooks.title_changed = show_document_title;
   hooks.permission = permission_hook(on_site);
+  hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
+  hooks.download_texts = download_texts(russian_locale());
 
   auto window = app.create_window(*entry, std::move(hooks));
   if (!window.ok()) return shell::Error{window.message()};

@@ -8,7 +8,9 @@ SCHEMES = ("http", "https", "mailto", "tel")
 
 
 class RecordingHandler:
-    def __init__(self, home):
+    """Handles the web, mail and telephone schemes, and any of `content_types` ("inode/directory")."""
+
+    def __init__(self, home, content_types=()):
         self.log = os.path.join(home, "opened.log")
         applications = os.path.join(home, ".local", "share", "applications")
         os.makedirs(applications, exist_ok=True)
@@ -18,14 +20,15 @@ class RecordingHandler:
             f.write("#!/bin/sh\n{ printf '%s' \"$#\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; echo; } >> "
                     f"'{self.log}'\n")
         os.chmod(recorder, 0o755)
-        mime_types = "".join(f"x-scheme-handler/{s};" for s in SCHEMES)
+        handled = [f"x-scheme-handler/{s}" for s in SCHEMES] + list(content_types)
+        mime_types = "".join(f"{t};" for t in handled)
         with open(os.path.join(applications, "recorder.desktop"), "w") as f:
             f.write(f"[Desktop Entry]\nType=Application\nName=Recorder\nExec={recorder} %u\n"
                     f"MimeType={mime_types}\nNoDisplay=true\n")
         config = os.path.join(home, ".config")
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\n" + "".join(f"x-scheme-handler/{s}=recorder.desktop\n" for s in SCHEMES))
+            f.write("[Default Applications]\n" + "".join(f"{t}=recorder.desktop\n" for t in handled))
 
     def opened(self):
         """What was opened, one entry per start of the handler: the single argument it got."""

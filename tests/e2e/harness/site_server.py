@@ -8,6 +8,7 @@ goes on when the test tells it to.
 """
 
 import socket
+import sys
 import threading
 import time
 from dataclasses import dataclass, field
@@ -52,11 +53,18 @@ class _Handler(BaseHTTPRequestHandler):
         site = self.server.site
         request = Request(time.monotonic(), self.command, self.path, dict(self.headers.items()))
         site._request_seen(self.record, request)
-        status, content_type, body = site._route(self.path)
+        route = site._route(self.path)
+        if callable(route):
+            route(self)
+            self.close_connection = True
+            return
+        status, content_type, body, *headers = route
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-store")
+        for name, value in (headers[0] if headers else {}).items():
+            self.send_header(name, value)
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
@@ -75,6 +83,11 @@ class _Server(ThreadingHTTPServer):
         # Before the connection's thread starts: threads may run in any order, accepting does not.
         self.site._connection_opened(request, client_address)
         super().process_request(request, client_address)
+
+    def handle_error(self, request, client_address):
+        # A client may drop a connection mid-answer (a cancelled download does): not a fault.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class Gate:
@@ -95,7 +108,9 @@ class Gate:
 
 
 class SiteServer:
-    """Serves `pages` ({path: html text, (status, content type, bytes) or a Gate}) on host:port."""
+    """Serves `pages` on host:port: {path: html text, (status, content type, bytes[, headers]), a
+    Gate, or a function that writes the whole answer itself to the request handler's wfile,
+    after which the connection closes}."""
 
     def __init__(self, host="127.0.0.1", port=0, pages=None):
         self.host, self.port = host, port
@@ -169,6 +184,6 @@ class SiteServer:
             return 404, "text/plain", b"not found"
         if isinstance(page, Gate):
             return page.answer()
-        if isinstance(page, tuple):
+        if isinstance(page, tuple) or callable(page):
             return page
         return 200, "text/html; charset=utf-8", page.encode()

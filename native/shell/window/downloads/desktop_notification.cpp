@@ -1,0 +1,155 @@
+#include "shell/window/downloads/desktop_notification.h"
+
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "shell/core/c_entry.h"
+#include "shell/core/gobject_ref.h"
+#include "shell/core/main_thread.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kService = "org.freedesktop.Notifications";
+constexpr const char* kPath = "/org/freedesktop/Notifications";
+constexpr int kAnswerWithinMs = 5000;
+
+struct Pending {
+  DesktopNotification notification;
+  std::function<void()> undelivered;
+};
+
+// The session bus as the desktop gives it, or nothing. Unlike GLib's own lookup this never
+// starts a bus of its own (dbus-launch) when there is none.
+std::string session_bus_address() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return address;
+  g_autofree gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+  if (!g_file_test(socket, G_FILE_TEST_EXISTS)) return {};
+  g_autofree gchar* escaped = g_dbus_address_escape_value(socket);
+  return std::string("unix:path=") + escaped;
+}
+
+GVariant* notify_parameters(const DesktopNotification& n) {
+  GVariantBuilder actions;
+  g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+  if (n.action) {
+    // "default" is what a click on the notification itself invokes.
+    for (const char* key : {"default", "action"}) {
+      g_variant_builder_add(&actions, "s", key);
+      g_variant_builder_add(&actions, "s", n.action_label.c_str());
+    }
+  }
+  const char* program = g_get_prgname() ? g_get_prgname() : "";
+  GVariantBuilder hints;
+  g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(program));
+  const char* application = g_get_application_name() ? g_get_application_name() : program;
+  // Application name, no notification to replace, icon, summary, body, actions, hints, the
+  // service's own timeout.
+  return g_variant_new("(susssasa{sv}i)", application, 0u, program, n.title.c_str(), n.body.c_str(), &actions,
+                       &hints, -1);
+}
+
+// One connection for the whole run, opened on first use: a service tells of a picked action
+// only to the connection that sent the notification.
+class NotificationService {
+ public:
+  static NotificationService& instance() {
+    static auto* service = new NotificationService;  // lives as long as the process; never torn down
+    return *service;
+  }
+
+  void notify(Pending pending) {
+    if (connection_) return send(std::move(pending));
+    if (unavailable_) return pending.undelivered();
+    waiting_.push_back(std::move(pending));
+    if (waiting_.size() == 1) connect();
+  }
+
+ private:
+  void connect() {
+    const std::string address = session_bus_address();
+    if (address.empty()) return connected(nullptr);
+    g_dbus_connection_new_for_address(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr,
+        +[](GObject*, GAsyncResult* result, gpointer) {
+          GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, nullptr);
+          guard_c_entry("the notification service's connection", [&] { instance().connected(connection); });
+        },
+        nullptr);
+  }
+
+  void connected(GDBusConnection* connection) {
+    connection_ = GRef<GDBusConnection>::adopt(connection);
+    unavailable_ = !connection_;
+    if (connection_) {
+      for (const char* signal : {"ActionInvoked", "NotificationClosed"})
+        g_dbus_connection_signal_subscribe(connection_.get(), kService, kService, signal, kPath, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, &NotificationService::on_signal, nullptr,
+                                           nullptr);
+    }
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& pending : waiting) notify(std::move(pending));
+  }
+
+  void send(Pending pending) {
+    GVariant* parameters = notify_parameters(pending.notification);
+    g_dbus_connection_call(connection_.get(), kService, kPath, kService, "Notify", parameters, G_VARIANT_TYPE("(u)"),
+                           G_DBUS_CALL_FLAGS_NONE, kAnswerWithinMs, nullptr, &NotificationService::sent,
+                           new Pending(std::move(pending)));
+  }
+
+  static void sent(GObject* source, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+    guard_c_entry("the notification service's answer", [&] {
+      if (!reply) return pending->undelivered();
+      guint32 id = 0;
+      g_variant_get(reply, "(u)", &id);
+      if (pending->notification.action) instance().actions_[id] = std::move(pending->notification.action);
+    });
+  }
+
+  static void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
+                        GVariant* parameters, gpointer) {
+    guard_c_entry("the notification service's signal", [&] { heard(signal, parameters); });
+  }
+
+  static void heard(const gchar* signal, GVariant* parameters) {
+    auto& actions = instance().actions_;
+    guint32 id = 0;
+    if (g_str_equal(signal, "NotificationClosed")) {
+      if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) return;
+      g_variant_get(parameters, "(uu)", &id, nullptr);
+      actions.erase(id);
+      return;
+    }
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+    g_variant_get(parameters, "(u&s)", &id, nullptr);
+    const auto found = actions.find(id);
+    if (found != actions.end()) found->second();
+  }
+
+  GRef<GDBusConnection> connection_;
+  bool unavailable_ = false;
+  std::vector<Pending> waiting_;
+  std::map<guint32, std::function<void()>> actions_;
+};
+
+}  // namespace
+
+void notify_desktop(DesktopNotification notification, std::function<void()> undelivered) {
+  assert_main_thread();
+  NotificationService::instance().notify({std::move(notification), std::move(undelivered)});
+}
+
+}  // namespace shell

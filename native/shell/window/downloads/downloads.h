@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/window/window_state.h"
+
+namespace shell::detail {
+
+// Takes over the downloads of the window's web view from WebKit, whose own course saves
+// silently under the site's name and, when a file of that name exists, fails and deletes it.
+// A download goes to the window's download hook (none refuses it); one the hook lets ask is
+// saved where the user says in the save dialog, under a temporary name first, and the user
+// learns how it ended.
+//
+// Attached before the policy hooks: it reads who started each navigation from the policy
+// decisions, which the navigation hook ends.
+void attach_downloads(const std::shared_ptr<WindowState>& window);
+
+}  // namespace shell::detail

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "shell/window/window_state.h"
+
+namespace shell::detail {
+
+struct Transfer;
+
+// Takes a download the window's hook let ask through to its end: the save dialog, WebKit
+// writing into a partial file beside the chosen path, the file renamed into place once whole
+// (removed otherwise), and the notice of how it ended. The transfer lives as long as the
+// download has WebKit's attention.
+std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowState>& window, WebKitDownload* download);
+
+// Cancels a transfer that has not ended and removes its partial file at once.
+void abandon(Transfer& transfer);
+
+}  // namespace shell::detail
