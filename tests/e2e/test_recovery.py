@@ -100,7 +100,7 @@ class Recovery(ProgramTestCase):
         site.stop()
         self.click(run, window)  # the link to /table, with nothing to answer it
         self.wait_for_offline(run, window)
-        text = splash_text(self.display.name, run.geometry(window))
+        text = splash_text(self.display.name, run.geometry(window), languages="rus")
         self.screenshot("offline")
         for words in ["Нет соединения с сервером", "Повторим через", "Повторить"]:
             self.assertIn(words, text)

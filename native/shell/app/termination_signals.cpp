@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "shell/core/c_entry.h"
 #include "shell/core/main_thread.h"
 
 namespace shell {
@@ -16,7 +17,7 @@ void on_termination_signals(std::function<void()> end) {
     g_unix_signal_add_full(
         G_PRIORITY_DEFAULT, signal,
         [](gpointer data) -> gboolean {
-          (*static_cast<End*>(data))();
+          guard_c_entry("the termination signals' handler", [data] { (*static_cast<End*>(data))(); });
           return G_SOURCE_CONTINUE;
         },
         new End(end), [](gpointer data) { delete static_cast<End*>(data); });
