@@ -35,12 +35,14 @@ void stop_when_last_window_gone(const std::shared_ptr<AppState>& app, const Wind
   if (app->windows->remove(gone)) end(app);
 }
 
-// What the user closing every window does; the last one to go ends the application.
+// Asks every window to close, as the window manager's close button does; the last one to go
+// ends the application. The request waits behind the events already queued, so whatever the
+// window went through before (a move the program has not yet heard of) is seen first.
 void close_every_window(const std::shared_ptr<AppState>& app) {
   const auto windows = app->windows->all();
   if (windows.empty()) return end(app);
   for (const auto& window : windows)
-    if (GtkWindow* widget = window.gtk_window()) gtk_widget_destroy(GTK_WIDGET(widget));
+    if (GtkWindow* widget = window.gtk_window()) gtk_window_close(widget);
 }
 
 GtkWindow* find_parent(const AppState& app, const WindowEntry& entry) {
