@@ -5,8 +5,9 @@
 // never as markup; errors go to the console, never into the page.
 //
 // The native side shows it again when the site is lost, with two parameters: "offline" to
-// begin in the offline state ("countdown", or "button": no try before the button is pressed),
-// and "return", the site page to go to once the site answers instead of the site's address.
+// begin in the offline state ("countdown", or "button": no try before the button is pressed)
+// unless the page is reloaded, and "return", the site page to go to once the site answers
+// instead of the site's address.
 
 const RETRY_SEC = 5;
 
@@ -106,7 +107,9 @@ async function connect() {
 document.documentElement.lang = lang;
 retry.textContent = text.retry;
 retry.addEventListener("click", connect);
-const start = params.get("offline");
+// A reload (F5) is a request to try now, whatever the page was told to begin with.
+const reloaded = performance.getEntriesByType("navigation")[0]?.type === "reload";
+const start = reloaded ? null : params.get("offline");
 if (start === "countdown") showOffline();
 else if (start === "button") showOffline({ retryByItself: false });
 else connect();

@@ -143,18 +143,24 @@ class Recovery(ProgramTestCase):
             # The page comes back after the dead one, not after a splash page.
             self.wait_for_title(run, window, f"lobby history={entries}")
 
-        loads, probes = len(site.requests("/")), len(site.probes())
-        self.kill_web_process(run)
-        box = self.wait_for_offline(run, window)
-        text = splash_text(self.display.name, run.geometry(window), languages="eng")
-        self.screenshot("waiting-offline")
-        self.assertIn("No connection to the server", text)
-        self.assertNotIn("Retrying in", text, "a countdown runs: the page would try again by itself")
-        self.assertEqual((len(site.requests("/")), len(site.probes())), (loads, probes))
+        # The third and the fourth within the minute: the page waits, and tries only when asked
+        # to, with the retry button or a reload.
+        asked = [("the retry button", lambda box: self.click(run, window, box)),
+                 ("F5", lambda box: self.display.run("xdotool", "key", "F5"))]
+        for number, (what, ask) in enumerate(asked):
+            loads, probes = len(site.requests("/")), len(site.probes())
+            self.kill_web_process(run)
+            box = self.wait_for_offline(run, window)
+            text = splash_text(self.display.name, run.geometry(window), languages="eng")
+            self.screenshot(f"waiting-offline-{number}")
+            self.assertIn("No connection to the server", text)
+            self.assertNotIn("Retrying in", text, "a countdown runs: the page would try again by itself")
+            self.assertEqual((len(site.requests("/")), len(site.probes())), (loads, probes))
 
-        self.click(run, window, box)  # the retry button
-        wait_until(lambda: len(site.requests("/")) > loads, 15, 0.05, "the page after the retry button")
-        self.assertGreater(len(site.probes()), probes)
+            ask(box)
+            wait_until(lambda: len(site.requests("/")) > loads, 15, 0.05, f"the page after {what}")
+            self.assertGreater(len(site.probes()), probes)
+            self.wait_for_title(run, window, f"lobby history={4 + number}")
 
 
 if __name__ == "__main__":
