@@ -10,7 +10,7 @@ import unittest
 
 from harness import ProgramTestCase, wait_until
 from harness.locales import locale_env
-from harness.site import retry_button_box, site_address, splash_text, start_site
+from harness.site import site_address, splash_text, start_site, wait_for_offline
 
 # A site page that is one link from edge to edge, and says in its title how many entries the
 # window's history has.
@@ -72,11 +72,10 @@ class Recovery(ProgramTestCase):
     def wait_for_title(self, run, window, title, timeout=20):
         wait_until(lambda: run.title(window) == title, timeout, 0.05, f"the window title {title!r}")
 
-    def wait_for_offline(self, run, window):
+    def wait_for_offline_page(self, run, window):
+        """The retry button's box, once the window shows the splash page's offline state."""
         self.wait_for_title(run, window, "GemLot")
-        geometry = run.geometry(window)
-        return wait_until(lambda: retry_button_box(self.grab_client(geometry)), 20, 0.05,
-                          "the offline state's retry button")
+        return wait_for_offline(self, run, window, 20)
 
     def click(self, run, window, box=None):
         """A click in the middle of the window, or of `box` in its client area."""
@@ -99,7 +98,7 @@ class Recovery(ProgramTestCase):
 
         site.stop()
         self.click(run, window)  # the link to /table, with nothing to answer it
-        self.wait_for_offline(run, window)
+        self.wait_for_offline_page(run, window)
         text = splash_text(self.display.name, run.geometry(window), languages="rus")
         self.screenshot("offline")
         for words in ["Нет соединения с сервером", "Повторим через", "Повторить"]:
@@ -119,7 +118,7 @@ class Recovery(ProgramTestCase):
         run = self.program()
         window = run.wait_for_window()
         # The splash page's own move to the site fails: the offline page takes its place.
-        self.wait_for_offline(run, window)
+        self.wait_for_offline_page(run, window)
         hanging_up.stop()
         site = start_site(self, {"/": page("lobby", "/")})
         wait_until(lambda: site.requests("/"), 15, 0.05, "the window to load the site")
@@ -150,7 +149,7 @@ class Recovery(ProgramTestCase):
         for number, (what, ask) in enumerate(asked):
             loads, probes = len(site.requests("/")), len(site.probes())
             self.kill_web_process(run)
-            box = self.wait_for_offline(run, window)
+            box = self.wait_for_offline_page(run, window)
             text = splash_text(self.display.name, run.geometry(window), languages="eng")
             self.screenshot(f"waiting-offline-{number}")
             self.assertIn("No connection to the server", text)

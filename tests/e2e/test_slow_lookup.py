@@ -14,7 +14,7 @@ import unittest
 from harness import Program, ProgramTestCase, wait_until
 from harness.case import required_env
 from harness.silent_name_server import SilentNameServer
-from harness.site import retry_button_box
+from harness.site import wait_for_offline
 
 SITE_HOST = "gemlot.test"  # the site of the named-site program
 RESOLVER = "nameserver 127.0.0.1\noptions timeout:30 attempts:2\n"
@@ -55,12 +55,10 @@ class SlowLookup(ProgramTestCase):
     def test_lookup_that_never_answers_ends_the_attempt_offline_and_the_next_follows(self):
         run = self.start_behind_silent_resolver()
         window = run.wait_for_window()
-        geometry = run.geometry(window)
         first = wait_until(lambda: self.name_server.queries(SITE_HOST), 30, 0.02,
                            f"a query for {SITE_HOST} at the silent name server")[0][0]
         # The wait's bound is far below the resolver's minute and far above the probe's 3 s.
-        wait_until(lambda: retry_button_box(self.grab_client(geometry)), 25, 0.05,
-                   "the offline state's retry button after a lookup that got no answer")
+        wait_for_offline(self, run, window, 25)
         offline_after = time.monotonic() - first
         self.screenshot("offline")
         # The countdown's end starts a new attempt, with a lookup of its own.
@@ -68,6 +66,7 @@ class SlowLookup(ProgramTestCase):
                    "the next attempt's query")
         print(f"\nfirst query to the offline state: {offline_after:.2f} s", flush=True)
         self.assertTrue(run.running(), run.stderr())
+        self.assertEqual(run.stderr(), "")
 
 
 if __name__ == "__main__":
