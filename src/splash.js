@@ -3,6 +3,11 @@
 // The first page of the window: it finds out whether the site answers and moves the window
 // there, or says that there is no connection and tries again. Texts go in with textContent,
 // never as markup; errors go to the console, never into the page.
+//
+// The native side shows it again when the site is lost, with two parameters: "offline" to
+// begin in the offline state ("countdown", or "button": no try before the button is pressed)
+// unless the page is reloaded, and "return", the site page to go to once the site answers
+// instead of the site's address.
 
 const RETRY_SEC = 5;
 
@@ -32,6 +37,16 @@ const retry = document.getElementById("retry");
 const address = document.getElementById("address");
 let countdown = null;
 
+const params = new URLSearchParams(location.search);
+// Anything can be written in an address, so the page goes nowhere the native side has not
+// confirmed as a page of the site; null leaves the site's own address.
+const returnTo = params.has("return")
+  ? invoke("site_page", { address: params.get("return") }).catch((error) => {
+      console.error(error);
+      return null;
+    })
+  : Promise.resolve(null);
+
 function stopCountdown() {
   if (countdown === null) return;
   clearInterval(countdown);
@@ -44,12 +59,13 @@ function showConnecting() {
   retry.hidden = true;
 }
 
-function showOffline() {
+function showOffline({ retryByItself = true } = {}) {
   let left = RETRY_SEC;
   status.textContent = text.offline;
-  hint.textContent = text.retryIn(left);
-  hint.hidden = false;
   retry.hidden = false;
+  hint.hidden = !retryByItself;
+  if (!retryByItself) return;
+  hint.textContent = text.retryIn(left);
   countdown = setInterval(() => {
     left -= 1;
     if (left > 0) {
@@ -82,7 +98,7 @@ async function connect() {
   address.textContent = site.host;
   if (reachable.value === true) {
     // Replacing, not assigning: the splash page leaves the history with it.
-    location.replace(site.href);
+    location.replace((await returnTo) ?? site.href);
     return;
   }
   showOffline();
@@ -91,4 +107,9 @@ async function connect() {
 document.documentElement.lang = lang;
 retry.textContent = text.retry;
 retry.addEventListener("click", connect);
-connect();
+// A reload (F5) is a request to try now, whatever the page was told to begin with.
+const reloaded = performance.getEntriesByType("navigation")[0]?.type === "reload";
+const start = reloaded ? null : params.get("offline");
+if (start === "countdown") showOffline();
+else if (start === "button") showOffline({ retryByItself: false });
+else connect();

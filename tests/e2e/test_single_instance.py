@@ -7,11 +7,13 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
 from harness import Program, ProgramTestCase, wait_until
 from harness import processes, windows
+from harness.silent_name_owner import SilentNameOwner
 from harness.site import start_site
 from harness.windows import RootMessages
 
@@ -19,6 +21,7 @@ BUS_NAME = "com.qiro.desktop.SingleInstance"
 OBJECT_PATH = "/com/qiro/desktop/SingleInstance"
 INTERFACE = "org.SingleInstance.DBus"
 HANDED_OVER_WITHIN = 20  # s; a bound for a wait, not a speed requirement
+FORWARD_LIMIT = 10  # s a later copy waits for the running copy's answer
 
 
 def parse_handoffs(text):
@@ -207,15 +210,19 @@ class SingleInstance(ProgramTestCase):
         self.assertIn("launching normally", said)
 
     def test_runtime_folder_bus_is_used_without_the_variable(self):
-        runtime = tempfile.mkdtemp(prefix="qiro-run-")
-        self.addCleanup(shutil.rmtree, runtime, True)
-        self.session_bus(socket_path=os.path.join(runtime, "bus"))
+        # An empty variable names no bus at all: it counts as unset.
+        for label, variable in {"unset": {}, "empty": {"DBUS_SESSION_BUS_ADDRESS": ""}}.items():
+            with self.subTest(label):
+                runtime = tempfile.mkdtemp(prefix="qiro-run-")
+                self.addCleanup(shutil.rmtree, runtime, True)
+                self.session_bus(socket_path=os.path.join(runtime, "bus"))
 
-        options = {"bus": None, "extra_env": {"XDG_RUNTIME_DIR": runtime}}
-        first = self.start_copy(**options)
-        window = first.wait_for_window()
-        self.assert_handed_over(self.start_copy(**options))
-        self.assert_only_window(first, window)
+                options = {"bus": None, "extra_env": {"XDG_RUNTIME_DIR": runtime, **variable}}
+                first = self.start_copy(**options)
+                window = first.wait_for_window()
+                self.assert_handed_over(self.start_copy(**options))
+                self.assert_only_window(first, window)
+                first.stop()
 
     def test_after_the_first_copy_has_ended_a_new_start_is_the_first(self):
         first = self.program()
@@ -292,6 +299,19 @@ class SingleInstance(ProgramTestCase):
                                          r"failed to forward arguments to the running instance: \S.*\n\Z")
         # What ended the wait is the running copy's going, not a time limit of the later copy's own.
         self.assertIn("recipient disconnected", later.stderr())
+        self.assertEqual(later.windows(), [])
+
+    def test_later_copy_gives_up_on_a_name_owner_that_never_answers(self):
+        owner = SilentNameOwner(self.bus.address, BUS_NAME).start()
+        self.addCleanup(owner.stop)
+        wait_until(lambda: self.name_owner_pid() == os.getpid(), 15, 0.05, "the silent owner to hold the name")
+        later = self.start_copy()
+        started = time.monotonic()
+        self.assertEqual(later.wait(FORWARD_LIMIT + HANDED_OVER_WITHIN), 101, later.stderr())
+        print(f"\nthe later copy stopped after {time.monotonic() - started:.1f} s", flush=True)
+        self.assertRegex(later.stderr(), r"\Aerror while running the application: facility single-instance: "
+                                         r"failed to forward arguments to the running instance: "
+                                         r"Timeout was reached\n\Z")
         self.assertEqual(later.windows(), [])
 
 

@@ -5,8 +5,7 @@ import unittest
 
 from harness import ProgramTestCase, wait_until
 from harness.locales import locale_env
-from harness.ocr import read_text
-from harness.site import Countdown, start_site, wait_for_offline
+from harness.site import Countdown, splash_text, start_site, wait_for_offline
 
 LOBBY = "<!DOCTYPE html><title>lobby</title><script>document.title = 'history=' + history.length;</script>"
 UNTITLED = "<!DOCTYPE html><p>a page without a title</p>"
@@ -64,10 +63,6 @@ class Splash(ProgramTestCase):
         # more number at most were one under way.
         self.assertLessEqual(countdown.steps(), 2)
 
-    def read_splash(self, run, window):
-        g = run.geometry(window)
-        return read_text(self.display.name, g.x + g.width // 2 - 330, g.y + g.height // 2 - 20, 660, 150)
-
     def test_offline_texts_follow_the_language(self):
         cases = [
             ("ru_RU.UTF-8", ["Нет соединения с сервером", "Повторим через", "Повторить"]),
@@ -79,7 +74,7 @@ class Splash(ProgramTestCase):
                 run = self.program(bus=self.session_bus(), extra_env=locale_env(locale))
                 window = run.wait_for_window()
                 wait_for_offline(self, run, window)
-                text = " ".join(self.read_splash(run, window).split())
+                text = splash_text(self.display.name, run.geometry(window))
                 for words in expected:
                     self.assertIn(words, text)
                 run.stop()

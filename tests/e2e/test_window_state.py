@@ -173,6 +173,19 @@ class WindowState(ProgramTestCase):
         run.wait(20)
         self.assertEqual(self.read_text(), previous)
 
+    def test_session_end_saves_the_window_as_closing_does(self):
+        # What a logout (SIGTERM), a Ctrl+C in a terminal (SIGINT) and a closed terminal (SIGHUP) send.
+        for number, sig in enumerate([signal.SIGTERM, signal.SIGINT, signal.SIGHUP]):
+            with self.subTest(sig.name):
+                run, window = self.start()
+                place = (120 + 40 * number, 160 + 30 * number)
+                self.move_and_resize(run, window, *place)
+                os.kill(run.pid, sig)
+                self.assertEqual(run.wait(20), 0, run.stderr())
+                self.assertEqual(run.stderr(), "")
+                saved = self.read_state()["main"]
+                self.assertEqual((saved["x"], saved["y"], saved["width"], saved["height"]), (*place, 1100, 700))
+
     def test_failed_save_leaves_the_old_file_whole(self):
         run, window = self.start()
         self.move_and_resize(run, window)

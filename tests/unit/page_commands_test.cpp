@@ -3,6 +3,7 @@
 #include "src/lib/page_commands.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <condition_variable>
 #include <mutex>
@@ -55,6 +56,41 @@ TEST(PageCommands, CheckSiteAnswersABooleanLaterWhateverTheArguments) {
     ASSERT_TRUE(value) << args;
     EXPECT_TRUE(value->first) << "check_site never answers with an error";
     EXPECT_TRUE(value->second == "true" || value->second == "false") << value->second;
+  }
+}
+
+std::string with_address(const nlohmann::json& address) { return nlohmann::json{{"address", address}}.dump(); }
+
+TEST(PageCommands, SitePageConfirmsOnlyTheSitesOwnPages) {
+  const std::string site = qiro::site::SITE_URL->href();
+  const std::string page = site + "table/7?seat=2#chat";
+  struct Case {
+    std::string args;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {with_address(page), nlohmann::json(page).dump()},
+      {with_address(site), nlohmann::json(site).dump()},
+      // Written otherwise, answered as the parser writes it.
+      {with_address(" " + site + "a\\b "), nlohmann::json(site + "a/b").dump()},
+      {with_address(site + "api/session"), "null"},  // opens outside, never in the window
+      {with_address("https://elsewhere.example/"), "null"},
+      {with_address("javascript:alert(1)"), "null"},
+      {with_address("qiro://localhost/index.html"), "null"},
+      {with_address("data:text/html,<p>x"), "null"},
+      {with_address("file:///etc/passwd"), "null"},
+      {with_address("/table/7"), "null"},  // relative: nothing to resolve it against
+      {with_address(7), "null"},
+      {R"({"where":"x"})", "null"},
+      {"null", "null"},
+      {"not json", "null"},
+  };
+  for (const auto& c : cases) {
+    Answer answer;
+    ASSERT_TRUE(call("site_page", c.args, answer)) << c.args;
+    ASSERT_TRUE(answer.value) << "answered before the handler returned: " << c.args;
+    EXPECT_TRUE(answer.value->first) << c.args;
+    EXPECT_EQ(answer.value->second, c.answer) << c.args;
   }
 }
 

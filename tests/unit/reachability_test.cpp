@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -144,6 +145,50 @@ TEST(Probe, SilentFirstAddressThenListeningOne) {
   const double elapsed = seconds_for([&] { reachable = qiro::site::first_connects(addresses); });
   EXPECT_TRUE(reachable);
   EXPECT_GE(elapsed, 2.9);
+}
+
+// A name lookup that answers only once the test lets it, as a name server that swallows every
+// query does until its time-outs run out. Let go when the test ends, so its thread ends too.
+class HeldLookup {
+ public:
+  HeldLookup() : gate_(opened_.get_future().share()) {}
+  ~HeldLookup() { opened_.set_value(); }
+
+  qiro::site::Lookup answering(std::vector<qiro::site::SocketAddress> answer) const {
+    return [gate = gate_, answer](const std::string&, std::uint16_t) {
+      gate.wait();
+      return answer;
+    };
+  }
+
+ private:
+  std::promise<void> opened_;
+  std::shared_future<void> gate_;
+};
+
+TEST(Lookup, AnswerWithinTheLimitIsTheOneUsed) {
+  Listener listener;
+  const auto address = qiro::site::probe_addresses(parsed(listener.url()), listener.port());
+  const qiro::site::Lookup at_once = [&](const std::string& name, std::uint16_t port) {
+    EXPECT_EQ(name, "gemlot.test");
+    EXPECT_EQ(port, listener.port());
+    return address;
+  };
+  const auto found = qiro::site::lookup_within("gemlot.test", listener.port(), qiro::site::kLookupLimit, at_once);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(qiro::site::first_connects(found));
+}
+
+TEST(Lookup, LookupThatNeverAnswersIsGivenUpAtTheLimit) {
+  Listener listener;
+  HeldLookup held;
+  const auto lookup = held.answering(qiro::site::probe_addresses(parsed(listener.url()), listener.port()));
+  auto found = std::async(std::launch::async, [&] {
+    return qiro::site::lookup_within("gemlot.test", 443, std::chrono::milliseconds(200), lookup);
+  });
+  // Far longer than the limit: a wait that has to end by itself, not a measurement.
+  ASSERT_EQ(found.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "still waiting for the lookup";
+  EXPECT_TRUE(found.get().empty()) << "an answer that never came was used";
 }
 
 TEST(Probe, ServerThatAcceptsAndHangsUpCountsAsReachable) {

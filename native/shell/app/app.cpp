@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/app/app_state.h"
+#include "shell/app/termination_signals.h"
 #include "shell/core/fatal.h"
 #include "shell/core/log.h"
 #include "shell/core/main_thread.h"
@@ -21,12 +22,27 @@ namespace {
 using detail::AppState;
 using detail::WindowState;
 
-void stop_when_last_window_gone(const std::shared_ptr<AppState>& app, const WindowState& gone) {
-  if (!app->windows->remove(gone) || app->exiting) return;
+// The application's exit event: the facilities' exit hooks, then the loop stops.
+void end(const std::shared_ptr<AppState>& app) {
+  if (app->exiting) return;
   app->exiting = true;
   const AppHandle handle(app);
   for (auto& facility : app->facilities) facility->exiting(handle);
   gtk_main_quit();
+}
+
+void stop_when_last_window_gone(const std::shared_ptr<AppState>& app, const WindowState& gone) {
+  if (app->windows->remove(gone)) end(app);
+}
+
+// Asks every window to close, as the window manager's close button does; the last one to go
+// ends the application. The request waits behind the events already queued, so whatever the
+// window went through before (a move the program has not yet heard of) is seen first.
+void close_every_window(const std::shared_ptr<AppState>& app) {
+  const auto windows = app->windows->all();
+  if (windows.empty()) return end(app);
+  for (const auto& window : windows)
+    if (GtkWindow* widget = window.gtk_window()) gtk_window_close(widget);
 }
 
 GtkWindow* find_parent(const AppState& app, const WindowEntry& entry) {
@@ -37,6 +53,7 @@ GtkWindow* find_parent(const AppState& app, const WindowEntry& entry) {
 
 // The loop's first turn: the windows the configuration opens by itself, then the setup step.
 void first_turn(const AppHandle& handle, AppState& app) {
+  if (app.exiting) return;  // ended before its first turn
   for (const auto& entry : app.context.config->windows) {
     if (!entry.create) continue;
     auto window = handle.create_window(entry, {});
@@ -95,6 +112,11 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
 void App::run() && {
   auto state = handle_.state_;
   post_to_main([handle = handle_, state] { first_turn(handle, *state); });
+  // A session that ends (or a Ctrl+C) closes the windows as the user would, so everything
+  // that happens on a close happens then too and the process ends with status 0.
+  on_termination_signals([weak = std::weak_ptr<AppState>(state)] {
+    if (auto app = weak.lock()) close_every_window(app);
+  });
   gtk_main();
 
   // The last window is gone and the facilities have had their exit event. Let WebKit's

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/window/downloads/download_hook.h"
@@ -16,6 +17,15 @@ enum class NavigationAnswer { Allow, Cancel };
 enum class PermissionKind { Microphone, Camera, DisplayCapture, Geolocation, Notifications, PointerLock, Other };
 // Default leaves the request to the web engine's own handling.
 enum class PermissionAnswer { Allow, Deny, Default };
+
+// Why a load failed, as far as a program needs to know.
+enum class LoadFailure {
+  Network,    // the server was not reached or the connection broke: refused, unreachable, name
+              // not found, TLS handshake, timed out
+  Cancelled,  // stopped on purpose, by the user or by a newer load
+  Refused,    // a navigation policy, or the web engine's own rules, would not load it
+  Other,
+};
 
 // What the program attaches to a window's web view when it builds the window. Each hook is
 // called on the main thread and lives as long as the web view.
@@ -33,6 +43,13 @@ struct WebViewHooks {
   // A download is about to start. Without this hook every download is refused.
   std::function<DownloadAnswer(const WindowHandle&, const DownloadStart&)> download;
   DownloadTexts download_texts;
+  // A load of the top frame failed before any of it was shown; `failing` is its address. True
+  // when the program shows something in its place; false leaves the web engine's error page.
+  std::function<bool(const WindowHandle&, const url::Url& failing, LoadFailure why)> load_failed;
+  // The web process that drew the page has ended: it crashed, was killed, or the web engine
+  // ended it (over its memory limit, say). Nothing live shows until something loads again.
+  // `shown` is the address of the page it showed, the history's current entry, if there is one.
+  std::function<void(const WindowHandle&, const std::optional<url::Url>& shown)> web_process_ended;
 };
 
 }  // namespace shell

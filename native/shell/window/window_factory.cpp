@@ -7,6 +7,7 @@
 #include "shell/window/downloads/downloads.h"
 #include "shell/window/entry_settings.h"
 #include "shell/window/find_bar.h"
+#include "shell/window/load_signals.h"
 #include "shell/window/policy_signals.h"
 #include "shell/window/script_dialogs.h"
 #include "shell/window/shortcuts.h"
@@ -69,6 +70,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
   attach_title_hook(state);
   attach_downloads(state);  // before the policy hooks, to see who started each navigation
   attach_policy_hooks(state);
+  attach_load_hooks(state);
 
   connect_signal<void(GtkWidget*)>(state->window, "destroy",
       [weak = std::weak_ptr<WindowState>(state), destroyed = std::move(parts.destroyed)](GtkWidget*) {

@@ -31,4 +31,9 @@ std::vector<std::string> WindowRegistry::labels() const {
   return labels;
 }
 
+std::vector<WindowHandle> WindowRegistry::all() const {
+  std::lock_guard lock(mutex_);
+  return {windows_.begin(), windows_.end()};
+}
+
 }  // namespace shell

@@ -26,6 +26,7 @@ class WindowRegistry {
   // The first window with this label, in the order they were added.
   std::optional<WindowHandle> find(std::string_view label) const;
   std::vector<std::string> labels() const;
+  std::vector<WindowHandle> all() const;
 
  private:
   mutable std::mutex mutex_;

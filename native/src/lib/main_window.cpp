@@ -6,6 +6,7 @@
 #include "src/lib/downloads.h"
 #include "src/lib/media.h"
 #include "src/navigation/hooks.h"
+#include "src/recovery/recovery_hooks.h"
 
 namespace qiro {
 namespace {
@@ -34,6 +35,8 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.permission = permission_hook(on_site);
   hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
   hooks.download_texts = download_texts(russian_locale());
+  hooks.load_failed = recovery::load_failed_hook();
+  hooks.web_process_ended = recovery::web_process_ended_hook();
 
   auto window = app.create_window(*entry, std::move(hooks));
   if (!window.ok()) return shell::Error{window.message()};

@@ -3,10 +3,26 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/core/blocking_pool.h"
+#include "src/navigation/classify.h"
 #include "src/site/reachability.h"
 #include "src/site/site_url.h"
 
 namespace qiro {
+
+namespace {
+
+// `{"address": text}` → the address as this program writes it, when it is a page of the site
+// the window may show; null for anything else, a malformed call included.
+std::string site_page_answer(const std::string& args_json) {
+  const auto args = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
+  if (!args.is_object() || !args.contains("address") || !args["address"].is_string()) return "null";
+  const auto address = url::parse(args["address"].get<std::string>());
+  if (!address || navigation::classify(*address, *site::SITE_URL) != navigation::NavigationVerdict::Site)
+    return "null";
+  return nlohmann::json(address->href()).dump();
+}
+
+}  // namespace
 
 bool handle_page_command(shell::Invocation& invocation) {
   if (invocation.command == "check_site") {
@@ -19,6 +35,10 @@ bool handle_page_command(shell::Invocation& invocation) {
       }
       reply.json(reachable ? "true" : "false");
     });
+    return true;
+  }
+  if (invocation.command == "site_page") {
+    invocation.reply.json(site_page_answer(invocation.args_json));
     return true;
   }
   if (invocation.command == "site_url") {

@@ -9,8 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "src/site/site_url.h"
 
@@ -42,25 +47,6 @@ SocketAddress ipv6_address(const url::Ipv6Pieces& pieces, std::uint16_t port) {
   return out;
 }
 
-std::vector<SocketAddress> resolve(const std::string& name, std::uint16_t port) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const std::string service = std::to_string(port);
-  if (getaddrinfo(name.c_str(), service.c_str(), &hints, &found) != 0) return {};
-  std::vector<SocketAddress> addresses;
-  for (const addrinfo* a = found; a; a = a->ai_next) {
-    if (a->ai_addrlen > sizeof(sockaddr_storage)) continue;
-    SocketAddress address;
-    std::memcpy(&address.storage, a->ai_addr, a->ai_addrlen);
-    address.length = a->ai_addrlen;
-    addresses.push_back(address);
-  }
-  freeaddrinfo(found);
-  return addresses;
-}
-
 bool connects(const SocketAddress& address, std::chrono::milliseconds limit) {
   const int fd = socket(address.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd < 0) return false;
@@ -87,6 +73,56 @@ bool connects(const SocketAddress& address, std::chrono::milliseconds limit) {
 
 }  // namespace
 
+std::vector<SocketAddress> system_lookup(const std::string& name, std::uint16_t port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (getaddrinfo(name.c_str(), service.c_str(), &hints, &found) != 0) return {};
+  std::vector<SocketAddress> addresses;
+  for (const addrinfo* a = found; a; a = a->ai_next) {
+    if (a->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    SocketAddress address;
+    std::memcpy(&address.storage, a->ai_addr, a->ai_addrlen);
+    address.length = a->ai_addrlen;
+    addresses.push_back(address);
+  }
+  freeaddrinfo(found);
+  return addresses;
+}
+
+std::vector<SocketAddress> lookup_within(const std::string& name, std::uint16_t port, std::chrono::milliseconds limit,
+                                         const Lookup& lookup) {
+  // The resolver cannot be interrupted (getaddrinfo waits out every name server's time-outs,
+  // ten seconds and more on a network that drops packets), so the probe stops waiting for it
+  // instead. Whatever outlives the wait is the lookup thread's alone.
+  struct Pending {
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::optional<std::vector<SocketAddress>> addresses;
+  };
+  auto pending = std::make_shared<Pending>();
+  try {
+    std::thread([pending, name, port, lookup] {
+      std::vector<SocketAddress> addresses;
+      try {
+        addresses = lookup(name, port);
+      } catch (...) {
+        // A lookup that fails to finish found nothing.
+      }
+      std::lock_guard lock(pending->mutex);
+      pending->addresses = std::move(addresses);
+      pending->answered.notify_one();
+    }).detach();
+  } catch (const std::system_error&) {
+    return {};  // no thread to look up on: nothing to try
+  }
+  std::unique_lock lock(pending->mutex);
+  if (!pending->answered.wait_for(lock, limit, [&] { return pending->addresses.has_value(); })) return {};
+  return std::move(*pending->addresses);
+}
+
 std::optional<std::uint16_t> probe_port(const url::Url& site) { return site.port_or_default(); }
 
 std::vector<SocketAddress> probe_addresses(const url::Url& site, std::uint16_t port) {
@@ -99,7 +135,7 @@ std::vector<SocketAddress> probe_addresses(const url::Url& site, std::uint16_t p
       return {ipv6_address(host->ipv6_pieces(), port)};
     case url::HostKind::Domain:
     case url::HostKind::Opaque:
-      return resolve(std::string(host->name()), port);
+      return lookup_within(std::string(host->name()), port, kLookupLimit);
     case url::HostKind::Empty:
       return {};
   }

@@ -3,6 +3,7 @@
 from urllib.parse import urlsplit
 
 from .case import required_env
+from .ocr import read_text
 from .site_server import SiteServer
 from .waits import wait_until
 
@@ -80,3 +81,11 @@ class Countdown:
 
     def steps(self):
         return self._steps
+
+
+def splash_text(display_name, geometry, languages="rus+eng"):
+    """What tesseract reads of the splash page's middle column (status, hint and button) in a
+    window of `geometry`, as one line."""
+    g = geometry
+    text = read_text(display_name, g.x + g.width // 2 - 330, g.y + g.height // 2 - 20, 660, 150, languages)
+    return " ".join(text.split())

@@ -47,7 +47,7 @@ class _Handler(BaseHTTPRequestHandler):
         try:
             super().finish()
         finally:
-            self.server.site._connection_closed(self.record)
+            self.server.site._connection_closed(self.record, self.request)
 
     def _answer(self):
         site = self.server.site
@@ -118,6 +118,7 @@ class SiteServer:
         self._lock = threading.Lock()
         self._connections = []
         self._accepted = {}
+        self._open = set()  # the sockets of the connections not yet closed
         self._server = None
         self._thread = None
 
@@ -134,6 +135,8 @@ class SiteServer:
         return self
 
     def stop(self):
+        """The site goes away: it takes no new connection, and those kept open for further
+        requests are cut, as a server that went down would leave them."""
         for page in self.pages.values():
             if isinstance(page, Gate):
                 page.open()  # lets waiting requests end
@@ -141,6 +144,13 @@ class SiteServer:
             self._server.shutdown()
             self._server.server_close()
             self._server = None
+        with self._lock:
+            still_open, self._open = self._open, set()
+        for connection in still_open:
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
     @property
     def url(self):
@@ -165,14 +175,16 @@ class SiteServer:
         with self._lock:
             self._accepted[request] = Connection(time.monotonic(), peer)
             self._connections.append(self._accepted[request])
+            self._open.add(request)
 
     def _connection_served(self, request):
         with self._lock:
             return self._accepted.pop(request)
 
-    def _connection_closed(self, record):
+    def _connection_closed(self, record, request):
         with self._lock:
             record.closed = True
+            self._open.discard(request)
 
     def _request_seen(self, record, request):
         with self._lock:

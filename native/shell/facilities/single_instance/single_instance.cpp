@@ -27,8 +27,11 @@ Status check_names(const std::string& bus_name, const std::string& object_path) 
   return {};
 }
 
-// A later copy's whole job: tell the running copy about itself and wait for it to answer,
-// however long that takes.
+// A running copy that has not answered by then is hung (stopped, deadlocked, or a process
+// that took the name and serves nothing); this copy stops instead of waiting with no window.
+constexpr int kForwardLimitMs = 10'000;
+
+// A later copy's whole job: tell the running copy about itself and wait for its answer.
 Status hand_off(const std::string& address, const std::string& bus_name, const std::string& object_path) {
   g_autoptr(GError) error = nullptr;
   const auto connection = GRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
@@ -40,7 +43,7 @@ Status hand_off(const std::string& address, const std::string& bus_name, const s
   g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
       connection.get(), bus_name.c_str(), object_path.c_str(), std::string(single_instance::kInterface).c_str(),
       std::string(single_instance::kMethod).c_str(), single_instance::encode_handoff(handoff), nullptr,
-      G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr, &error);
+      G_DBUS_CALL_FLAGS_NONE, kForwardLimitMs, nullptr, &error);
   if (!reply) return Error{std::string("failed to forward arguments to the running instance: ") + error->message};
   g_dbus_connection_close_sync(connection.get(), nullptr, nullptr);
   return {};

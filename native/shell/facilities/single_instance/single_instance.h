@@ -17,7 +17,8 @@ class NameOwner;
 // Keeps one copy of the application per desktop session. The first copy owns the name
 // "<identifier>.SingleInstance" on the session bus and serves ExecuteCallback there; a copy
 // started later hands its command line and working directory to that method and ends the
-// process with status 0 inside setup(). Without a reachable bus every copy runs on its own.
+// process with status 0 inside setup(); a running copy that gives no answer within 10 s fails
+// the later copy's start. Without a reachable bus every copy runs on its own.
 class SingleInstance final : public Facility {
  public:
   // Runs on the facility's own bus thread, never on the main thread: GTK work has to be
