@@ -21,6 +21,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "shell/core/session_bus.h"
 #include "shell/facilities/single_instance/contract.h"
 #include "shell/facilities/single_instance/own_process.h"
 #include "url/utf8.h"
@@ -113,7 +114,7 @@ void check_bus_address(std::string_view input) {
   // An empty piece stands for a variable that is not set; both count the same.
   const char* variable_or_null = variable.empty() ? nullptr : variable.c_str();
   const char* folder_or_null = folder.empty() ? nullptr : folder.c_str();
-  const std::string address = session_bus_address(variable_or_null, folder_or_null, 1000);
+  const std::string address = shell::session_bus_address(variable_or_null, folder_or_null, 1000);
   if (variable_or_null) {
     check(address == variable, "a set variable is the address", variable, address);
     return;

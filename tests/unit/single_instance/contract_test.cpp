@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/session_bus.h"
+
 namespace shell::single_instance {
 namespace {
 
@@ -49,7 +51,7 @@ class SessionBusAddress : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(SessionBusAddress, FollowsTheUsualOrder) {
   const auto& c = GetParam();
-  EXPECT_EQ(session_bus_address(c.env_address, c.runtime_dir, c.euid), c.address);
+  EXPECT_EQ(shell::session_bus_address(c.env_address, c.runtime_dir, c.euid), c.address);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SessionBusAddress, DerivedAddressesParse) {
   for (const char* dir : {"/run/user/1000", "/tmp/a b,c;d=e", "/tmp/é"}) {
-    const std::string address = session_bus_address(nullptr, dir, 0);
+    const std::string address = shell::session_bus_address(nullptr, dir, 0);
     GError* error = nullptr;
     EXPECT_TRUE(g_dbus_is_supported_address(address.c_str(), &error)) << address << ": " << error->message;
     g_clear_error(&error);

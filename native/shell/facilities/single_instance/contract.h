@@ -26,11 +26,6 @@ inline constexpr const char* kIntrospectionXml =
     "</interface>"
     "</node>";
 
-// Both ends open a connection of their own to the session bus's address, as a client that
-// registers with the bus.
-inline constexpr auto kBusConnectionFlags = static_cast<GDBusConnectionFlags>(
-    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-
 // Never queue behind the owner: a copy that does not get the name must learn so at once.
 inline constexpr guint32 kRequestNameFlags = 0x4;  // DBUS_NAME_FLAG_DO_NOT_QUEUE
 
@@ -43,12 +38,6 @@ std::string bus_name_for(std::string_view identifier);
 
 // The bus name with "." → "/" and then "-" → "_", with a leading "/" unless it has one.
 std::string object_path_for(std::string_view bus_name);
-
-// The session bus by the usual rules: the variable DBUS_SESSION_BUS_ADDRESS, else the
-// socket "bus" in XDG_RUNTIME_DIR, else in /run/user/<euid>. An empty variable counts as
-// unset, as libdbus has it. The result may still be unparsable: that is the caller's test.
-std::string session_bus_address(const char* dbus_session_bus_address, const char* xdg_runtime_dir,
-                                unsigned euid);
 
 // The arguments of one ExecuteCallback call.
 struct Handoff {

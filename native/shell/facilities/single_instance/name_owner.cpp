@@ -8,6 +8,7 @@
 
 #include "shell/core/c_entry.h"
 #include "shell/core/gobject_ref.h"
+#include "shell/core/session_bus.h"
 
 namespace shell::single_instance {
 namespace {
@@ -73,7 +74,7 @@ NameOwner::Outcome NameOwner::claim(const std::string& address, const std::strin
       Outcome result;
       g_autoptr(GError) error = nullptr;
       served.connection = GRef<GDBusConnection>::adopt(
-          g_dbus_connection_new_for_address_sync(address.c_str(), kBusConnectionFlags, nullptr, nullptr, &error));
+          g_dbus_connection_new_for_address_sync(address.c_str(), kSessionBusConnectionFlags, nullptr, nullptr, &error));
       if (served.connection) {
         // Served before the name is asked for: a copy that sees the name taken may call at once.
         static const GDBusInterfaceVTable vtable = {&NameOwner::handle_call, nullptr, nullptr, {}};

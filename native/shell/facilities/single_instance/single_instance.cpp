@@ -3,14 +3,13 @@
 #include "shell/facilities/single_instance/single_instance.h"
 
 #include <gio/gio.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 #include "shell/app/app.h"
 #include "shell/core/gobject_ref.h"
+#include "shell/core/session_bus.h"
 #include "shell/facilities/single_instance/contract.h"
 #include "shell/facilities/single_instance/name_owner.h"
 #include "shell/facilities/single_instance/own_process.h"
@@ -35,7 +34,7 @@ constexpr int kForwardLimitMs = 10'000;
 Status hand_off(const std::string& address, const std::string& bus_name, const std::string& object_path) {
   g_autoptr(GError) error = nullptr;
   const auto connection = GRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
-      address.c_str(), single_instance::kBusConnectionFlags, nullptr, nullptr, &error));
+      address.c_str(), kSessionBusConnectionFlags, nullptr, nullptr, &error));
   if (!connection) return Error{error->message};
 
   const single_instance::Handoff handoff{single_instance::own_arguments(), single_instance::own_working_directory(),
@@ -58,8 +57,7 @@ SingleInstance::~SingleInstance() = default;
 Status SingleInstance::setup(const AppHandle& app) {
   const std::string bus_name = single_instance::bus_name_for(app.context().config->identity.identifier);
   const std::string object_path = single_instance::object_path_for(bus_name);
-  const std::string address = single_instance::session_bus_address(
-      std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"), geteuid());
+  const std::string address = session_bus_address();
 
   {
     g_autoptr(GError) error = nullptr;

@@ -2,7 +2,6 @@
 
 #include <gio/gio.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "shell/core/c_entry.h"
 #include "shell/core/gobject_ref.h"
 #include "shell/core/main_thread.h"
+#include "shell/core/session_bus.h"
 
 namespace shell {
 namespace {
@@ -22,17 +22,6 @@ struct Pending {
   DesktopNotification notification;
   std::function<void()> undelivered;
 };
-
-// The session bus as the desktop gives it, or nothing. Unlike GLib's own lookup this never
-// starts a bus of its own (dbus-launch) when there is none.
-std::string session_bus_address() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return address;
-  g_autofree gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
-  if (!g_file_test(socket, G_FILE_TEST_EXISTS)) return {};
-  g_autofree gchar* escaped = g_dbus_address_escape_value(socket);
-  return std::string("unix:path=") + escaped;
-}
 
 GVariant* notify_parameters(const DesktopNotification& n) {
   GVariantBuilder actions;
@@ -74,12 +63,8 @@ class NotificationService {
  private:
   void connect() {
     const std::string address = session_bus_address();
-    if (address.empty()) return connected(nullptr);
     g_dbus_connection_new_for_address(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr,
+        address.c_str(), kSessionBusConnectionFlags, nullptr, nullptr,
         +[](GObject*, GAsyncResult* result, gpointer) {
           GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, nullptr);
           guard_c_entry("the notification service's connection", [&] { instance().connected(connection); });
