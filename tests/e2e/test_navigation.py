@@ -127,7 +127,7 @@ class Navigation(ProgramTestCase):
         run, window = self.start({"/": page("home", f"<iframe src='{frame}'></iframe>" + LAST_WORD)})
         self.assertEqual(self.wait_for_opened(), [frame])
         self.assertEqual(self.last_word(), [frame, LAST_ADDRESS])
-        self.assertEqual(run.title(window), "home")
+        self.wait_for_title(run, window, "home")
 
     def test_file_and_data_targets_go_nowhere(self):
         script = ("location.href = 'file:///etc/hostname';"
