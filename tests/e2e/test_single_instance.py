@@ -23,6 +23,16 @@ INTERFACE = "org.SingleInstance.DBus"
 HANDED_OVER_WITHIN = 20  # s; a bound for a wait, not a speed requirement
 FORWARD_LIMIT = 10  # s a later copy waits for the running copy's answer
 
+# Without a session bus, WebKit's sandboxed helpers say that they cannot reach it: its D-Bus
+# proxy (a process without a name inside the sandbox) and the web process, for accessibility.
+HELPER_SAYS_NO_BUS = re.compile(r"\*\* \((WebKitWebProcess|process):\d+\): WARNING \*\*: [\d:.]+: "
+                                r"(Failed to connect to bus|Can't connect to a11y bus): ")
+
+
+def own_lines(stderr):
+    """What the program itself wrote to standard error: everything but those helpers' lines."""
+    return [line for line in stderr.splitlines() if line and not HELPER_SAYS_NO_BUS.match(line)]
+
 
 def parse_handoffs(text):
     """(argv, cwd) of every ExecuteCallback call in dbus-monitor's text output."""
@@ -198,7 +208,7 @@ class SingleInstance(ProgramTestCase):
                 for copy, window in zip(copies, found):
                     self.assertTrue(copy.running(), copy.stderr())
                     self.assert_only_window(copy, window)
-                    self.assertEqual((copy.stdout(), copy.stderr()), ("", ""))
+                    self.assertEqual((copy.stdout(), own_lines(copy.stderr())), ("", []))
                 for copy in copies:
                     copy.stop()
 
