@@ -33,13 +33,17 @@ INSIDE = "QIRO_BENCH_IN_NAMESPACE"
 def reenter_in_namespace():
     if os.environ.get(INSIDE):
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        # The sandboxed web processes reach the X server through its socket file only: one of
+        # our own, not whatever another Xvfb with the same number left in /tmp.
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "x11-sockets", "/tmp/.X11-unix"], check=True)
         return
-    probe = subprocess.run(["unshare", "--user", "--map-root-user", "--net", "true"], capture_output=True)
+    probe = subprocess.run(["unshare", "--user", "--map-root-user", "--net", "--mount", "true"], capture_output=True)
     if probe.returncode != 0:
         print("note: no private network namespace here; the loopback site port must be free", file=sys.stderr)
         return
     env = dict(os.environ, **{INSIDE: "1"})
-    sys.exit(subprocess.call(["unshare", "--user", "--map-root-user", "--net", sys.executable, *sys.argv], env=env))
+    sys.exit(subprocess.call(["unshare", "--user", "--map-root-user", "--net", "--mount", sys.executable, *sys.argv],
+                             env=env))
 
 
 def site_address(build_dir):
@@ -108,11 +112,11 @@ def main():
     try:
         # The splash road runs with the site away, so the program stays on its splash page.
         site.stop()
-        splash = measure("splash", options.runs,
-                         {"qiro_desktop": contenders.ours(build_dir), "bare window": contenders.bare_window(build_dir)},
+        ours = {"qiro_desktop": contenders.ours(build_dir), "no sandbox": contenders.ours_without_sandbox(build_dir)}
+        splash = measure("splash", options.runs, dict(ours, **{"bare window": contenders.bare_window(build_dir)}),
                          lambda command, home: splash_run(command, splash_file, home, display, bus))
         site = SiteServer(host, port, {"/": SITE_PAGE, "/loaded": (204, "text/plain", b"")}).start()
-        on_site = {"qiro_desktop": contenders.ours(build_dir), "bare window": contenders.bare_window(build_dir)}
+        on_site = dict(ours, **{"bare window": contenders.bare_window(build_dir)})
         if chromium:
             on_site["chromium --app"] = contenders.chromium_app(chromium)
         site_medians = measure("site", options.runs, on_site,

@@ -4,7 +4,6 @@ holds, however the call was forged, whatever the page did to the globals the bri
 
 import json
 import unittest
-from urllib.parse import unquote
 
 from harness import ProgramTestCase, wait_until
 from harness.site import start_site
@@ -100,15 +99,6 @@ invoke("check_site").then(
 </script>"""
 
 
-def reports(site, what):
-    found = []
-    for request in site.requests():
-        path, _, query = request.path.partition("?")
-        if path == f"/report/{what}":
-            found.append(json.loads(unquote(query)))
-    return found
-
-
 def refused(name):
     return {"ok": False, "reason": NOT_ALLOWED.format(name)}
 
@@ -120,13 +110,13 @@ class BridgeRefusals(ProgramTestCase):
         site = start_site(self, pages)
         run = self.program()
         run.wait_for_window()
-        names = wait_until(lambda: reports(site, "names"), 30, 0.05, "the answers to the names")[0]
+        names = wait_until(lambda: site.reports("names"), 30, 0.05, "the answers to the names")[0]
         for name, _, sent in NAMES:
             self.assertEqual(names[name], refused(sent), name)
         self.assertFalse(names["bigint_args"]["ok"])
         self.assertIn("BigInt", names["bigint_args"]["reason"])
 
-        answers = wait_until(lambda: reports(site, "forged"), 30, 0.05, "the answers to the forged calls")[0]
+        answers = wait_until(lambda: site.reports("forged"), 30, 0.05, "the answers to the forged calls")[0]
         # The page's own invoke("last") is answered to the page's side, not here.
         with_ids = [a for a in answers if "id" in a]
         without_ids = [a for a in answers if "id" not in a]
@@ -140,7 +130,7 @@ class BridgeRefusals(ProgramTestCase):
         self.assertEqual(without_ids, expected_without)
         self.assertEqual(len(with_ids), len([f for f in FORGED if f[2] is not None]) + 1)  # and "last"'s own
 
-        tampered = wait_until(lambda: len(reports(site, "tampered")) == len(TAMPERING) and reports(site, "tampered"),
+        tampered = wait_until(lambda: len(site.reports("tampered")) == len(TAMPERING) and site.reports("tampered"),
                               30, 0.05, "the answers in the tampered frames")
         self.assertEqual({t.pop("case"): t for t in tampered}, {name: refused("check_site") for name, _ in TAMPERING})
 

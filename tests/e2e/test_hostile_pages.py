@@ -2,11 +2,9 @@
 host name, get the microphone from another origin, start the desktop's programs without end,
 open a window the new-window hook never judged, or read the user's files from its process."""
 
-import json
 import os
 import re
 import unittest
-from urllib.parse import unquote
 
 from harness import Gate, Program, ProgramTestCase, SiteServer, wait_until
 from harness.default_handler import RecordingHandler
@@ -21,12 +19,8 @@ NO_CONTENT = (204, "text/plain", b"")
 
 # Sends the site what a page found out; the tests read it from the requests.
 REPORT_SCRIPT = """<script>
-const report = (what) => fetch("/report?" + encodeURIComponent(JSON.stringify(what)));
+const report = (what, data) => fetch("/report/" + what + "?" + encodeURIComponent(JSON.stringify(data)));
 </script>"""
-
-
-def reported(site):
-    return [json.loads(unquote(r.path.partition("?")[2])) for r in site.requests() if r.path.startswith("/report?")]
 
 
 # Each way a page might load an address on the packaged pages' http(s) host name, which the
@@ -57,7 +51,7 @@ MICROPHONE_SCRIPT = """<script>
   } catch (error) {
     answer = error.name;
   }
-  fetch("/report?" + encodeURIComponent(JSON.stringify({ who: window === top ? "top" : "frame", answer })));
+  fetch("/report/microphone?" + encodeURIComponent(JSON.stringify({ who: window === top ? "top" : "frame", answer })));
 })();
 </script>"""
 
@@ -98,26 +92,19 @@ addEventListener("load", () => {{
 DROPPED_LINE = re.compile(r"^не открыто адресов: (\d+) — ")
 
 
-def web_processes(pid):
-    """WebKit's web processes among the descendants of `pid`."""
-    children = {}
+def web_processes(session):
+    """WebKit's web processes in `session`: the program leads a session of its own (harness
+    processes.spawn), and its helpers, sandboxed or not, stay in it."""
+    found = []
     for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
         try:
             with open(f"/proc/{entry}/stat") as f:
-                parent = int(f.read().rpartition(")")[2].split()[1])
-            with open(f"/proc/{entry}/comm") as f:
-                name = f.read().strip()
-        except OSError:
+                stat = f.read()
+        except (OSError, ValueError):
             continue
-        children.setdefault(parent, []).append((int(entry), name))
-    found, todo = [], [pid]
-    while todo:
-        for child, name in children.get(todo.pop(), []):
-            todo.append(child)
-            if name.startswith("WebKitWebProces"):
-                found.append(child)
+        name, fields = stat[stat.find("(") + 1:stat.rfind(")")], stat[stat.rfind(")") + 2:].split()
+        if name.startswith("WebKitWebProces") and int(fields[3]) == session:
+            found.append(int(entry))
     return found
 
 
@@ -140,9 +127,9 @@ class HostilePages(ProgramTestCase):
         attacks = "".join(html for _, html in PACKAGED_HOST_ATTACKS).replace("PORT", str(local.port))
         redirect = (302, "text/plain", b"", {"Location": f"http://qiro.localhost:{local.port}/redirected"})
         site, run, window = self.start({"/": page("home", attacks + SENTINEL), "/redirect": redirect,
-                                        "/sentinel": page("sentinel", REPORT_SCRIPT + "<script>report('sentinel')"
+                                        "/sentinel": page("sentinel", REPORT_SCRIPT + "<script>report('sentinel', true)"
                                                                                       "</script>")})
-        wait_until(lambda: reported(site), 30, 0.05, "the sentinel frame to load")
+        wait_until(lambda: site.reports("sentinel"), 30, 0.05, "the sentinel frame to load")
         self.assertEqual(len(site.requests("/redirect")), 1)
         self.assertEqual(local.connections() + local6.connections(), [], "a connection reached the local service")
         self.assertEqual(self.handler.opened(), [])
@@ -154,7 +141,7 @@ class HostilePages(ProgramTestCase):
             with self.subTest(trick):
                 answered = Gate()
                 trick_page = (200, "text/plain", trick.encode(), {"Access-Control-Allow-Origin": "*"})
-                site = start_site(self, {"/trick": trick_page, "/report": NO_CONTENT,
+                site = start_site(self, {"/trick": trick_page, "/report/microphone": NO_CONTENT,
                                          "/asks": page("asks", MICROPHONE_SCRIPT), "/no-content": NO_CONTENT,
                                          "/after-no-content": answered})
                 run = Program(os.environ["QIRO_E2E_FOREIGN_PAGE_PROGRAM"], self.home, display=self.display,
@@ -164,8 +151,8 @@ class HostilePages(ProgramTestCase):
                     if trick == "no-content":
                         wait_until(lambda: site.requests("/no-content"), 40, 0.05, "the navigation to the site")
                         answered.open()
-                    answers = wait_until(lambda: len(reported(site)) >= len(expected) and reported(site), 40, 0.05,
-                                         "every answer to the microphone requests")
+                    answers = wait_until(lambda: len(site.reports("microphone")) >= len(expected)
+                                         and site.reports("microphone"), 40, 0.05, "every answer to the microphone")
                     self.assertEqual({a["who"]: a["answer"] for a in answers}, expected)
                 finally:
                     run.stop()

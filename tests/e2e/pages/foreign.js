@@ -1,25 +1,15 @@
 "use strict";
 
 // A document of another origin than the site's, in the main frame, after the microphone. The
-// site names the trick ("/trick") and hears every answer ("/report?..."):
+// site names the trick ("/trick") and hears every answer ("/report/microphone?..."):
 //   frame       embeds a page of the site, let to ask, then asks itself;
 //   no-content  starts a navigation to the site that ends without a document (204), then asks;
 //   site        moves the window to the site, whose page asks.
-async function microphone() {
-  try {
-    const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
-    stream.getTracks().forEach((track) => track.stop());
-    return "granted";
-  } catch (error) {
-    return error.name;
-  }
-}
-
 async function run() {
   const site = await window.__QIRO__.invoke("site_url");
   // The site's answers are read only where it lets this origin read them.
   const report = (who, answer) =>
-    fetch(site + "report?" + encodeURIComponent(JSON.stringify({ who, answer })), { mode: "no-cors" });
+    fetch(site + "report/microphone?" + encodeURIComponent(JSON.stringify({ who, answer })), { mode: "no-cors" });
   const trick = await (await fetch(site + "trick")).text();
   if (trick === "frame") {
     const frame = document.createElement("iframe");
