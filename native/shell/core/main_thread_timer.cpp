@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "shell/core/c_entry.h"
+
 namespace shell {
 
 void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task) {
@@ -9,11 +11,7 @@ void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> t
   g_timeout_add_full(
       G_PRIORITY_DEFAULT, static_cast<guint>(delay.count() > 0 ? delay.count() : 0),
       [](gpointer data) -> gboolean {
-        try {
-          (*static_cast<std::function<void()>*>(data))();
-        } catch (...) {
-          // An exception must not unwind through GLib's C frames; the task's work is lost.
-        }
+        guard_c_entry("a task posted to the main loop for later", *static_cast<std::function<void()>*>(data));
         return G_SOURCE_REMOVE;
       },
       held, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

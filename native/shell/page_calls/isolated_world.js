@@ -30,7 +30,9 @@
   // its name. Whatever else arrives is still a call, one without a name, and answered to the id
   // it carries if any (a detail that is no text reaches this world as a copy, or as null).
   function read(detail) {
-    if (typeof detail !== "string") return { id: detail !== null && typeof detail === "object" ? detail.id : undefined };
+    if (typeof detail !== "string") {
+      return { id: detail !== null && typeof detail === "object" ? detail.id : undefined };
+    }
     const lineEnd = detail.indexOf("\n");
     let head;
     try {

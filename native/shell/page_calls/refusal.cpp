@@ -30,13 +30,16 @@ std::optional<std::string_view> string_literal_content(std::string_view json) {
 
 // `text` written inside a JSON string.
 std::string escaped(std::string_view text) {
-  const std::string literal = nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string literal =
+      nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return literal.substr(1, literal.size() - 2);
 }
 
 }  // namespace
 
-std::string not_allowed_message(std::string_view name) { return "Command " + std::string(name) + " not allowed by ACL"; }
+std::string not_allowed_message(std::string_view name) {
+  return "Command " + std::string(name) + " not allowed by ACL";
+}
 
 std::string not_found_message(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 

@@ -35,8 +35,9 @@ void HandOff::open(const url::Url& target, const shell::NavigationFacts& facts) 
 void HandOff::report_dropped() {
   const std::size_t count = limit_.take_dropped();
   if (count == 0) return;
-  const std::string line = "не открыто адресов: " + std::to_string(count) + " — без действия пользователя страница "
-                           "может открыть не больше " + std::to_string(HandOffLimit::kBurstLaunches) + " за " +
+  const std::string line = "не открыто адресов: " + std::to_string(count) +
+                           " — без действия пользователя страница может открыть не больше " +
+                           std::to_string(HandOffLimit::kBurstLaunches) + " за " +
                            std::to_string(HandOffLimit::kBurstWindow.count()) + " с\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
