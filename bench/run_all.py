@@ -33,17 +33,13 @@ INSIDE = "QIRO_BENCH_IN_NAMESPACE"
 def reenter_in_namespace():
     if os.environ.get(INSIDE):
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-        # The sandboxed web processes reach the X server through its socket file only: one of
-        # our own, not whatever another Xvfb with the same number left in /tmp.
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "x11-sockets", "/tmp/.X11-unix"], check=True)
         return
-    probe = subprocess.run(["unshare", "--user", "--map-root-user", "--net", "--mount", "true"], capture_output=True)
+    probe = subprocess.run(["unshare", "--user", "--map-root-user", "--net", "true"], capture_output=True)
     if probe.returncode != 0:
         print("note: no private network namespace here; the loopback site port must be free", file=sys.stderr)
         return
     env = dict(os.environ, **{INSIDE: "1"})
-    sys.exit(subprocess.call(["unshare", "--user", "--map-root-user", "--net", "--mount", sys.executable, *sys.argv],
-                             env=env))
+    sys.exit(subprocess.call(["unshare", "--user", "--map-root-user", "--net", sys.executable, *sys.argv], env=env))
 
 
 def site_address(build_dir):

@@ -9,11 +9,6 @@ the system does not allow that, modules take turns on a lock file instead. The n
 mounts of its own too, so a module may mount what it needs (harness/locales.py) for itself.
 The program's web processes make namespaces of their own inside it (WebKit's bubblewrap
 sandbox), which a user namespace allows.
-
-Those web processes have a network of their own too, so they reach the X server only through
-its socket file in /tmp/.X11-unix, never through the abstract socket the rest of the module
-uses; and every module's Xvfb, alone in its network, may well take the same display number.
-So each module gets a socket folder of its own.
 """
 
 import fcntl
@@ -25,7 +20,6 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 INSIDE = "QIRO_E2E_IN_NAMESPACE"
 PRIVATE_MOUNTS = "QIRO_E2E_PRIVATE_MOUNTS"
-X11_SOCKETS = "/tmp/.X11-unix"
 NAMESPACES = ["unshare", "--user", "--map-root-user", "--net", "--mount"]
 
 
@@ -42,9 +36,6 @@ def main():
     module = sys.argv[1]
     if os.environ.get(INSIDE):
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-        if os.environ.get(PRIVATE_MOUNTS):
-            os.makedirs(X11_SOCKETS, mode=0o1777, exist_ok=True)
-            subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "x11-sockets", X11_SOCKETS], check=True)
         return run_tests(module)
     if namespaces_work():
         env = dict(os.environ, **{INSIDE: "1", PRIVATE_MOUNTS: "1"})
