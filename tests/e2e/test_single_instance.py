@@ -23,15 +23,15 @@ INTERFACE = "org.SingleInstance.DBus"
 HANDED_OVER_WITHIN = 20  # s; a bound for a wait, not a speed requirement
 FORWARD_LIMIT = 10  # s a later copy waits for the running copy's answer
 
-# Without a session bus, WebKit's sandboxed helpers say that they cannot reach it: its D-Bus
-# proxy (a process without a name inside the sandbox) and the web process, for accessibility.
-HELPER_SAYS_NO_BUS = re.compile(r"\*\* \((WebKitWebProcess|process):\d+\): WARNING \*\*: [\d:.]+: "
-                                r"(Failed to connect to bus|Can't connect to a11y bus): ")
+# Given a session bus address that does not parse, the D-Bus proxy WebKit starts for the web
+# processes' sandbox (a process without a name inside a sandbox of its own) says it cannot
+# connect.
+PROXY_SAYS_NO_BUS = re.compile(r"\*\* \(process:\d+\): WARNING \*\*: [\d:.]+: Failed to connect to bus: ")
 
 
 def own_lines(stderr):
-    """What the program itself wrote to standard error: everything but those helpers' lines."""
-    return [line for line in stderr.splitlines() if line and not HELPER_SAYS_NO_BUS.match(line)]
+    """What the program itself wrote to standard error: everything but that proxy's lines."""
+    return [line for line in stderr.splitlines() if line and not PROXY_SAYS_NO_BUS.match(line)]
 
 
 def parse_handoffs(text):
