@@ -24,7 +24,7 @@ const report = (what, data) => fetch("/report/" + what + "?" + encodeURIComponen
 
 
 # Each way a page might load an address on the packaged pages' http(s) host name, which the
-# resolver sends to loopback, where a local service listens (PORT).
+# resolver sends to loopback, where a local service listens (PORT): (what, the page's part).
 PACKAGED_HOST_ATTACKS = [
     ("a frame", "<iframe src='http://qiro.localhost:PORT/frame'></iframe>"),
     ("a frame over https", "<iframe src='https://qiro.localhost:PORT/frame'></iframe>"),
@@ -75,6 +75,9 @@ POP_UPS = {
     "/tick": NO_CONTENT,
 }
 
+# Frames of another site and mail addresses, none with a click; the mail goes by pop-ups, as a
+# page's change of its own address may replace one still being judged, which would make the
+# count inexact. A link for the user's click.
 FLOOD_FRAMES = 300
 FLOOD_MAILS = 10
 BLOCK = "style='position:fixed;left:0;top:0;width:400px;height:300px;display:block;background:#333'"
@@ -96,11 +99,11 @@ def web_processes(session):
     """WebKit's web processes in `session`: the program leads a session of its own (harness
     processes.spawn), and its helpers, sandboxed or not, stay in it."""
     found = []
-    for entry in os.listdir("/proc"):
+    for entry in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open(f"/proc/{entry}/stat") as f:
                 stat = f.read()
-        except (OSError, ValueError):
+        except OSError:
             continue
         name, fields = stat[stat.find("(") + 1:stat.rfind(")")], stat[stat.rfind(")") + 2:].split()
         if name.startswith("WebKitWebProces") and int(fields[3]) == session:
@@ -192,7 +195,7 @@ class HostilePages(ProgramTestCase):
         self.wait_for_title(run, window, "home")
         processes = wait_until(lambda: web_processes(run.pid), 20, 0.05, "the web process")
         # The program, an ordinary process of the user's, reads the file through its own view
-        # of the file system; the web process's view has neither the file nor the home.
+        # of the file system; the web process's view, with only what WebKit binds for it, lacks it.
         with open(f"/proc/{run.pid}/root{secret}") as f:
             self.assertEqual(f.read(), "the user's own")
         own_mounts = os.readlink(f"/proc/{run.pid}/ns/mnt")
