@@ -2,7 +2,6 @@
 
 #include "shell/core/main_thread.h"
 #include "shell/core/signal.h"
-#include "shell/window/committed_document.h"
 #include "shell/window/context_menu.h"
 #include "shell/window/deferred_compositing.h"
 #include "shell/window/downloads/downloads.h"
@@ -69,7 +68,6 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
   attach_context_menu_policy(state->web_view, entry.devtools.value_or(false));
   attach_script_dialogs(state->window, state->web_view, std::string(entry.title));
   attach_title_hook(state);
-  attach_committed_document_hook(state);
   attach_downloads(state);  // before the policy hooks, to see who started each navigation
   attach_policy_hooks(state);
   attach_load_hooks(state);
