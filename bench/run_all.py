@@ -108,11 +108,11 @@ def main():
     try:
         # The splash road runs with the site away, so the program stays on its splash page.
         site.stop()
-        splash = measure("splash", options.runs,
-                         {"qiro_desktop": contenders.ours(build_dir), "bare window": contenders.bare_window(build_dir)},
+        ours = {"qiro_desktop": contenders.ours(build_dir), "no sandbox": contenders.ours_without_sandbox(build_dir)}
+        splash = measure("splash", options.runs, dict(ours, **{"bare window": contenders.bare_window(build_dir)}),
                          lambda command, home: splash_run(command, splash_file, home, display, bus))
         site = SiteServer(host, port, {"/": SITE_PAGE, "/loaded": (204, "text/plain", b"")}).start()
-        on_site = {"qiro_desktop": contenders.ours(build_dir), "bare window": contenders.bare_window(build_dir)}
+        on_site = dict(ours, **{"bare window": contenders.bare_window(build_dir)})
         if chromium:
             on_site["chromium --app"] = contenders.chromium_app(chromium)
         site_medians = measure("site", options.runs, on_site,

@@ -65,6 +65,9 @@ games: the site in a window of its own, which keeps the user logged in
 between runs and remembers where it was left. Russian, with English on
 systems in other languages.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Programs rather than libraries, so the binary does not name them: WebKit starts the web
+# processes in a bubblewrap sandbox, with a filtering proxy for their D-Bus connection.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "bubblewrap, xdg-dbus-proxy")
 # What the microphone and WebRTC need when the site uses them: capture sources for PulseAudio
 # or PipeWire, and GStreamer's WebRTC elements.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

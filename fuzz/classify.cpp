@@ -1,7 +1,8 @@
 // The navigation verdict for arbitrary targets, against the default site and a loopback one.
-// Never a crash, and never a verdict that contradicts what the verdicts mean: packaged pages are Internal and only they are; Site only for the site's
-// own origin; External only for the web, mail and telephone; and the verdict of a target is
-// the verdict of its href parsed again.
+// Never a crash, and never a verdict that contradicts what the verdicts mean: packaged pages
+// are Internal and only they are; their host name over http(s) is Blocked; Site only for the
+// site's own origin; External only for the web, mail and telephone; and the verdict of a
+// target is the verdict of its href parsed again.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,11 @@ void check_verdict(const url::Url& target, const url::Url& site_url) {
   const auto verdict = qiro::navigation::classify(target, site_url);
   const auto& href = target.href();
   const auto scheme = target.scheme();
-  const bool packaged = scheme == "qiro" || (is_web(scheme) && target.hostname() == "qiro.localhost");
-  check(packaged == (verdict == NavigationVerdict::Internal), "Internal exactly for the packaged pages", href,
-        site_url.href());
+  check((scheme == "qiro") == (verdict == NavigationVerdict::Internal), "Internal exactly for the packaged pages",
+        href, site_url.href());
+  const auto host = target.hostname();
+  if (is_web(scheme) && (host == "qiro.localhost" || host == "qiro.localhost."))
+    check(verdict == NavigationVerdict::Blocked, "the packaged pages' http(s) host is Blocked", href, site_url.href());
   if (verdict == NavigationVerdict::Site)
     check(target.origin() == site_url.origin(), "Site only for the site's origin", href, site_url.href());
   if (verdict == NavigationVerdict::External)

@@ -13,6 +13,7 @@ import argparse
 import hashlib
 import json
 import os
+import re
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,8 +51,13 @@ CLASSIFY = [
 ]
 
 
+CMD = re.compile(r'"cmd":("(?:[^"\\]|\\.)*")')
+
+
 def page_call_seeds():
-    # The isolated side's message as JSON; its arguments are the page's JSON text, a string.
+    # The isolated side's message as JSON; the command's name is its JSON text, the arguments
+    # are the page's JSON text, both strings. The names below are written as the page sent
+    # them and turned into their JSON text at the end.
     bodies = [
         '{"url":"qiro://localhost/index.html","ancestors":[],"cmd":"site_url","args":"{\\"a\\":[1,2]}"}',
         '{"url":"qiro://localhost/index.html","ancestors":[],"cmd":"plugin:window|title"}',
@@ -73,7 +79,14 @@ def page_call_seeds():
         '{"url":"qiro://localhost/","ancestors":[],"cmd":"c"} trailing',
         '{"url":"qiro://localhost/","ancestors":[null],"cmd":"c"}',
         '{"url":7,"ancestors":[],"cmd":"c"}', '[]', '"qiro://localhost/"', 'not json', '',
+        '{"url":"https://gemlot.ru/","ancestors":[],"cmd":"a\\ud800b"}',
+        '{"url":"qiro://localhost/","ancestors":[],"cmd":"quote \\" and \\\\"}',
     ]
+    bodies = [CMD.sub(lambda m: '"cmd":' + json.dumps(m.group(1)), body) for body in bodies]
+    # Names that are no strings, as a forged call may send them, and none at all.
+    bodies += ['{"url":"qiro://localhost/","ancestors":[],"cmd":"42"}',
+               '{"url":"https://gemlot.ru/","ancestors":[],"cmd":"{\\"a\\":null}"}',
+               '{"url":"qiro://localhost/","ancestors":[]}', '{"url":"qiro://localhost/","ancestors":[],"cmd":7}']
     extras = ["main\0main\0https://gemlot.ru/*\0https://gemlot.ru/lobby",
               "other\0\0[!a-c]?x*\0bx1234", "main\0w\0\\*[a-]\0*-", "\0\0[\0[", "main\0main\0*a*a*a*a*b\0" + "a" * 60]
     seeds = [body.encode() for body in bodies]

@@ -6,6 +6,7 @@
 //   - a call counts as local only when its document and every ancestor have the packaged-page
 //     scheme "qiro";
 //   - with the program's tables every remote call is refused, whatever its command;
+//   - a refusal, written as JSON text, reads back naming the command exactly as sent;
 //   - the glob matcher: a pattern that quotes a text matches that text and nothing longer, and
 //     a denied grant wins over an allowed one that matches the same call.
 
@@ -22,6 +23,7 @@
 #include "shell/access/glob.h"
 #include "shell/page_calls/dispatch.h"
 #include "shell/page_calls/page_call.h"
+#include "shell/page_calls/refusal.h"
 #include "src/lib/generated.h"
 #include "url/url.h"
 
@@ -33,15 +35,19 @@ using shell::Route;
 
 bool has_page_scheme(std::string_view address) { return address.starts_with("qiro:"); }
 
-// The call the body stands for, under the rules of shell::decode_page_call: url and cmd texts,
-// ancestors a list of texts, args absent or a text.
+// The call the body stands for, under the rules of shell::decode_page_call: url a text,
+// ancestors a list of texts, cmd (the name's JSON text) and args absent or texts.
 std::optional<shell::PageCall> decode(std::string_view body) {
   const auto json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return std::nullopt;
   const auto url = json.find("url"), cmd = json.find("cmd"), ancestors = json.find("ancestors"), args = json.find("args");
-  if (url == json.end() || !url->is_string() || cmd == json.end() || !cmd->is_string()) return std::nullopt;
+  if (url == json.end() || !url->is_string() || (cmd != json.end() && !cmd->is_string())) return std::nullopt;
   if (ancestors == json.end() || !ancestors->is_array()) return std::nullopt;
-  shell::PageCall call{url->get<std::string>(), {}, cmd->get<std::string>(), "null"};
+  shell::PageCall call{url->get<std::string>(), {}};
+  if (cmd != json.end()) {
+    call.name_json = cmd->get<std::string>();
+    call.command = shell::command_named(call.name_json);
+  }
   for (const auto& origin : *ancestors) {
     if (!origin.is_string()) return std::nullopt;
     call.ancestor_origins.push_back(origin.get<std::string>());
@@ -66,23 +72,35 @@ void check_call(std::string_view body, std::string_view window, std::string_view
     check(context == CallContext::Remote, "a parsed non-qiro document is remote", body, parsed->href());
 
   const auto& tables = qiro::generated::access_tables();
-  shell::CallerInfo caller{call->command, window, webview, context, call->document_url};
+  const std::string command = call->command.value_or("");
+  shell::CallerInfo caller{command, window, webview, context, call->document_url};
   const Route route = shell::route_call(tables, caller);
   if (context == CallContext::Remote) {
-    check(route == Route::Refused, "a remote call is refused", body, call->command);
-    check(shell::matching_grants(tables, caller).empty(), "no grant matches a remote call", body, call->command);
+    check(route == Route::Refused, "a remote call is refused", body, command);
+    check(shell::matching_grants(tables, caller).empty(), "no grant matches a remote call", body, command);
   }
   // Whatever the document claims, the same call from a remote document is refused.
   caller.context = CallContext::Remote;
-  check(shell::route_call(tables, caller) == Route::Refused, "the call made remote is refused", body, call->command);
+  check(shell::route_call(tables, caller) == Route::Refused, "the call made remote is refused", body, command);
 
   std::string_view family, name;
-  if (shell::split_core_command(call->command, family, name))
+  if (shell::split_core_command(command, family, name))
     check(!family.empty() && !name.empty() &&
-              call->command == std::string(shell::kCorePrefix) + std::string(family) + "|" + std::string(name),
-          "a core command splits into its family and name", call->command);
-  check(shell::not_allowed_message(call->command).find(call->command) != std::string::npos,
-        "the refusal names the command", call->command);
+              command == std::string(shell::kCorePrefix) + std::string(family) + "|" + std::string(name),
+          "a core command splits into its family and name", command);
+  check(shell::not_allowed_message(command).find(command) != std::string::npos, "the refusal names the command",
+        command);
+
+  // The refusal travels as JSON text and reads back naming the command exactly as sent.
+  if (call->command) {
+    for (const auto why : {shell::Refusal::NotAllowed, shell::Refusal::NotFound}) {
+      const auto text = nlohmann::json::parse(shell::refusal_json(why, call->name_json), nullptr, false);
+      const auto expected = why == shell::Refusal::NotAllowed ? shell::not_allowed_message(command)
+                                                              : shell::not_found_message(command);
+      check(text.is_string() && text.get<std::string>() == expected, "the refusal reads back whole", body,
+            call->name_json);
+    }
+  }
 }
 
 std::string quoted(std::string_view text) {

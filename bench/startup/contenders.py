@@ -21,6 +21,13 @@ def ours(build_dir):
     return lambda page, home: [os.path.join(build_dir, "native", "qiro_desktop")]
 
 
+def ours_without_sandbox(build_dir):
+    """The program with its web processes out of their sandbox, by WebKit's own switch for it:
+    what the sandbox costs."""
+    program = os.path.join(build_dir, "native", "qiro_desktop")
+    return lambda page, home: ["env", "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1", program]
+
+
 def bare_window(build_dir):
     """The least a GTK + WebKitGTK program does to show a page (bench/startup/bare_webview.c)."""
     return lambda page, home: [os.path.join(build_dir, "bench", "bare_webview"), page]

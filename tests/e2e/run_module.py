@@ -5,7 +5,10 @@
 Every run of the test build probes and loads the site on a fixed loopback address, so two
 modules running at once would see each other's site server. In a private network namespace
 (unshare --user --net) each module has its own 127.0.0.1 and no other network at all; where
-the system does not allow that, modules take turns on a lock file instead.
+the system does not allow that, modules take turns on a lock file instead. The namespace has
+mounts of its own too, so a module may mount what it needs (harness/locales.py) for itself.
+The program's web processes make namespaces of their own inside it (WebKit's bubblewrap
+sandbox), which a user namespace allows.
 """
 
 import fcntl
@@ -16,6 +19,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 INSIDE = "QIRO_E2E_IN_NAMESPACE"
+PRIVATE_MOUNTS = "QIRO_E2E_PRIVATE_MOUNTS"
+NAMESPACES = ["unshare", "--user", "--map-root-user", "--net", "--mount"]
 
 
 def run_tests(module):
@@ -23,7 +28,7 @@ def run_tests(module):
 
 
 def namespaces_work():
-    probe = subprocess.run(["unshare", "--user", "--map-root-user", "--net", "true"], capture_output=True)
+    probe = subprocess.run(NAMESPACES + ["true"], capture_output=True)
     return probe.returncode == 0
 
 
@@ -33,9 +38,8 @@ def main():
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
         return run_tests(module)
     if namespaces_work():
-        env = dict(os.environ, **{INSIDE: "1"})
-        return subprocess.call(["unshare", "--user", "--map-root-user", "--net", sys.executable,
-                                os.path.abspath(__file__), module], env=env)
+        env = dict(os.environ, **{INSIDE: "1", PRIVATE_MOUNTS: "1"})
+        return subprocess.call(NAMESPACES + [sys.executable, os.path.abspath(__file__), module], env=env)
     lock_path = os.path.join(tempfile.gettempdir(), "qiro-e2e-loopback.lock")
     with open(lock_path, "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)

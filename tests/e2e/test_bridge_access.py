@@ -1,10 +1,8 @@
 """Who may call commands through the bridge: the packaged pages may, the site may not, and
 nothing the site's pages do makes their calls count as the packaged pages' calls."""
 
-import json
 import os
 import unittest
-from urllib.parse import unquote
 
 from harness import ProgramTestCase, wait_until
 from harness.default_handler import RecordingHandler
@@ -70,15 +68,6 @@ REPORT = (204, "text/plain", b"")
 NOT_ALLOWED = "Command {} not allowed by ACL"
 
 
-def reports(site, what):
-    found = []
-    for request in site.requests():
-        path, _, query = request.path.partition("?")
-        if path == f"/report/{what}":
-            found.append(json.loads(unquote(query)))
-    return found
-
-
 class SitePages(ProgramTestCase):
     def test_site_pages_can_call_nothing_however_they_try(self):
         site = start_site(self, {"/": ATTACKS, "/frame": "<p>a frame of the site</p>", "/report/results": REPORT, "/report/race": REPORT,
@@ -86,9 +75,9 @@ class SitePages(ProgramTestCase):
         handler = RecordingHandler(self.home)
         run = self.program()
         run.wait_for_window()
-        wait_until(lambda: reports(site, "results"), 30, 0.05, "the site page's results")
+        wait_until(lambda: site.reports("results"), 30, 0.05, "the site page's results")
         loaded = site.requests("/")[0].time
-        results = reports(site, "results")[0]
+        results = site.reports("results")[0]
 
         refused = {"ok": False, "reason": NOT_ALLOWED.format("check_site")}
         self.assertEqual(results["check_site"], refused)
@@ -101,12 +90,12 @@ class SitePages(ProgramTestCase):
         self.assertTrue(results["bridge_kept"])
         self.assertEqual(results["frame"], refused)
 
-        wait_until(lambda: reports(site, "race_done") or not run.running(), 30, 0.05, "the race to end")
+        wait_until(lambda: site.reports("race_done") or not run.running(), 30, 0.05, "the race to end")
         # What the calls could still bring (their reports, a probe that a refused call started,
         # which connects and closes at once) was on its way before the page's last address was
         # opened.
         wait_until(lambda: LAST_ADDRESS in handler.opened(), 15, 0.05, "the page's last address to be opened")
-        race = reports(site, "race")
+        race = site.reports("race")
         self.assertGreater(len(race), 0)
         self.assertEqual([r for r in race if r != refused], [])
         probes_after_load = [c for c in site.probes() if c.time > loaded]

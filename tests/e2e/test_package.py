@@ -58,6 +58,9 @@ class Package(ProgramTestCase):
         depends = self.field("Depends")
         for library in ("libwebkit2gtk-4.1-0", "libgtk-3-0", "libicu72", "libbrotli1"):
             self.assertIn(library, depends)
+        packages = [alternative.split()[0] for alternative in depends.split(", ")]
+        for sandbox in ("bubblewrap", "xdg-dbus-proxy"):
+            self.assertIn(sandbox, packages)
         for plugin in ("gstreamer1.0-plugins-good", "gstreamer1.0-plugins-bad", "gstreamer1.0-pulseaudio"):
             self.assertIn(plugin, self.field("Recommends"))
 

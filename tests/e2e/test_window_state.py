@@ -3,9 +3,10 @@
 import json
 import os
 import signal
+import subprocess
 import unittest
 
-from harness import Program, ProgramTestCase, wait_until
+from harness import ProgramTestCase, wait_until
 from harness.windows import window_states
 
 MAXIMIZED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
@@ -192,13 +193,20 @@ class WindowState(ProgramTestCase):
         self.close(run, window)
         previous = self.read_text()
 
-        # A file-size limit below the file's length makes the save's write fail part-way, as a
-        # full disk would, and it does so for root too. SIGXFSZ is ignored (kept across exec)
-        # so the write fails instead of killing the program.
-        limited = Program("/bin/sh", self.home, display=self.display, bus=self.bus,
-                          args=["-c", 'trap "" XFSZ; exec prlimit --fsize=64 -- "$0"', self.executable])
-        self.addCleanup(limited.stop)
-        run, window = self.start(limited)
+        # A full disk: the folder on a file system of one page, which the file alone fills, so
+        # the save's write fails, for root too. (A file-size limit would fail the web process's
+        # start first: WebKit hands it its sandbox's arguments in a memory file.)
+        if not os.environ.get("QIRO_E2E_PRIVATE_MOUNTS"):
+            self.skipTest("needs the module's own mount namespace (run_module.py)")
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4k", "full-disk", self.state_folder()], check=True)
+        self.addCleanup(subprocess.run, ["umount", "--lazy", self.state_folder()])
+        with open(self.state_path(), "w", encoding="utf-8") as f:
+            f.write(previous)
+        with self.assertRaises(OSError):
+            with open(os.path.join(self.state_folder(), "probe"), "w") as f:
+                f.write("x")
+        os.remove(os.path.join(self.state_folder(), "probe"))
+        run, window = self.start()
         self.move_and_resize(run, window, x=300, y=250, width=1200, height=750)
         self.close(run, window)
         self.assertEqual(self.read_text(), previous)

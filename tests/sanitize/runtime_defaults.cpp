@@ -25,4 +25,6 @@ QIRO_EXPORT const char* __asan_default_options() {
   return "include=" QIRO_SANITIZE_DIR "/asan.options:detect_leaks=0";
 }
 
-QIRO_EXPORT const char* __ubsan_default_options() { return "include=" QIRO_SANITIZE_DIR "/ubsan.options"; }
+QIRO_EXPORT const char* __ubsan_default_options() {
+  return "include=" QIRO_SANITIZE_DIR "/ubsan.options:suppressions=" QIRO_SANITIZE_DIR "/ubsan.supp";
+}

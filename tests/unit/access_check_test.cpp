@@ -150,4 +150,26 @@ TEST(RefusalMessages, NameTheCommandAsSent) {
   EXPECT_EQ(shell::not_found_message(""), "Command  not found");
 }
 
+// What the isolated side reads back from a refusal's JSON text: the name exactly as sent.
+TEST(RefusalMessages, TravelAsJsonTextQuotingTheNameAsSent) {
+  using shell::Refusal;
+  struct Case {
+    Refusal why;
+    const char* name_json;
+    const char* refusal_json;
+  };
+  for (const auto& c : {Case{Refusal::NotAllowed, R"("check_site")", R"("Command check_site not allowed by ACL")"},
+                        Case{Refusal::NotFound, R"("site_url\u0000")", R"("Command site_url\u0000 not found")"},
+                        Case{Refusal::NotFound, R"("\ud800\"q\"")", R"("Command \ud800\"q\" not found")"},
+                        Case{Refusal::NotAllowed, R"("")", R"("Command  not allowed by ACL")"},
+                        Case{Refusal::NotAllowed, "42", R"("Command 42 not allowed by ACL")"},
+                        Case{Refusal::NotAllowed, R"({"a":"b\n"})", R"("Command {\"a\":\"b\\n\"} not allowed by ACL")"},
+                        Case{Refusal::NotFound, "", R"("Command undefined not found")"},
+                        // Not a well-formed literal: quoted as a whole.
+                        Case{Refusal::NotFound, R"("a"b")", R"("Command \"a\"b\" not found")"},
+                        Case{Refusal::NotFound, R"("a\")", R"("Command \"a\\\" not found")"},
+                        Case{Refusal::NotFound, R"("\u12")", R"("Command \"\\u12\" not found")"}})
+    EXPECT_EQ(shell::refusal_json(c.why, c.name_json), c.refusal_json) << c.name_json;
+}
+
 }  // namespace

@@ -26,10 +26,14 @@ TEST_P(Classify, Verdict) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Classify,
     testing::Values(
-        // Packaged pages, in either form, whatever the rest of the address.
+        // Packaged pages, whatever the rest of the address.
         Case{"qiro://localhost/index.html", V::Internal}, Case{"qiro://elsewhere:99/deep/page?x#y", V::Internal},
-        Case{"qiro:opaque", V::Internal}, Case{"http://qiro.localhost/", V::Internal},
-        Case{"https://qiro.localhost:8443/a/b?c", V::Internal}, Case{"ftp://qiro.localhost/", V::Blocked},
+        Case{"qiro:opaque", V::Internal},
+        // Their host name over http(s) is only a loopback address: whatever listens there.
+        Case{"http://qiro.localhost/", V::Blocked}, Case{"https://qiro.localhost:8443/a/b?c", V::Blocked},
+        Case{"http://QIRO.LOCALHOST:47811/", V::Blocked}, Case{"http://qiro.localhost.:5432/", V::Blocked},
+        Case{"ftp://qiro.localhost/", V::Blocked}, Case{"http://qiro.localhost/", V::Blocked, "http://qiro.localhost"},
+        Case{"http://a.qiro.localhost/", V::External}, Case{"http://qiro.localhost.evil.example/", V::External},
         // The site's own origin.
         Case{"https://gemlot.ru/", V::Site}, Case{"https://gemlot.ru/lobby?room=42#chat", V::Site},
         Case{"https://gemlot.ru:443/games", V::Site}, Case{"https://GEMLOT.RU/games", V::Site},

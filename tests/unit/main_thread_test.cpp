@@ -1,9 +1,11 @@
 #include "shell/core/main_thread.h"
+#include "shell/core/main_thread_timer.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,24 @@ TEST(PostToMain, NeverRunsInsideTheCallEvenOnTheMainThread) {
   EXPECT_TRUE(order.empty());
   ASSERT_TRUE(run_until([&] { return order.size() == 4; }));
   EXPECT_EQ(order, (std::vector<int>{1, 2, 4, 3}));
+}
+
+TEST(PostToMainAfter, RunsOnTheMainLoopOnceTheDelayHasPassed) {
+  using std::chrono::steady_clock;
+  shell::bind_main_thread();
+  std::atomic<bool> ran{false}, on_main{false};
+  steady_clock::time_point ran_at;
+  const auto posted = steady_clock::now();
+  std::thread([&] {
+    shell::post_to_main_after(std::chrono::milliseconds(50), [&] {
+      on_main = shell::on_main_thread();
+      ran_at = steady_clock::now();
+      ran = true;
+    });
+  }).join();
+  ASSERT_TRUE(run_until([&] { return ran.load(); }));
+  EXPECT_TRUE(on_main);
+  EXPECT_GE(ran_at - posted, std::chrono::milliseconds(50));
 }
 
 }  // namespace

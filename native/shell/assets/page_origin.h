@@ -10,7 +10,8 @@ inline constexpr std::string_view kPageScheme = "qiro";
 inline constexpr std::string_view kPageHost = "localhost";
 inline constexpr std::string_view kPageOrigin = "qiro://localhost/";
 // The host name the packaged pages would have over http(s). The shell serves nothing there,
-// but a navigation to it is still one to a packaged page, never to the web.
+// and GLib resolves every *.localhost name to loopback: a navigation policy refuses it rather
+// than let it reach whatever listens on this machine.
 inline constexpr std::string_view kPageHttpHost = "qiro.localhost";
 
 // Whether `address`, as a browser serialises it (scheme in lower case), is under the

@@ -2,6 +2,7 @@
 
 #include <jsc/jsc.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,40 +24,55 @@ constexpr const char* kHandlerName = "qiro";
 constexpr const char* kWorldName = "qiro-bridge";
 
 // WebKit's reply object and the script context it answers into. Both belong to the main
-// thread, so a last reference dropped on a worker is handed back there.
+// thread, so answers are posted there and a last reference dropped on a worker is handed back.
+// The first answer is the one. A call left without any, its every Reply gone, is refused as
+// not found: WebKit would leave the page's promise pending.
 class ScriptReply {
  public:
-  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(GRef<JSCContext>::retain(context)) {}
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string name_json)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(GRef<JSCContext>::retain(context)),
+        name_json_(std::move(name_json)) {}
   ScriptReply(const ScriptReply&) = delete;
   ScriptReply& operator=(const ScriptReply&) = delete;
   ~ScriptReply() {
-    auto release = [reply = reply_, context = std::move(context_)] { webkit_script_message_reply_unref(reply); };
+    std::string unanswered;
+    if (!answered_.load()) unanswered = refusal_json(Refusal::NotFound, name_json_);
+    auto release = [reply = reply_, context = std::move(context_), unanswered = std::move(unanswered)] {
+      if (!unanswered.empty()) webkit_script_message_reply_return_error_message(reply, unanswered.c_str());
+      webkit_script_message_reply_unref(reply);
+    };
     if (on_main_thread())
       release();
     else
       post_to_main(std::move(release));
   }
 
-  void answer(bool ok, const std::string& payload) const {
+  // Both are JSON text, which never holds a raw NUL: the C strings WebKit takes carry it whole.
+  void answer(bool ok, const std::string& json) {
+    if (answered_.exchange(true)) return;
     if (!ok) {
-      webkit_script_message_reply_return_error_message(reply_, payload.c_str());
+      webkit_script_message_reply_return_error_message(reply_, json.c_str());
       return;
     }
-    auto value = GRef<JSCValue>::adopt(jsc_value_new_string(context_.get(), payload.c_str()));
+    auto value = GRef<JSCValue>::adopt(jsc_value_new_string(context_.get(), json.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
   }
 
  private:
   WebKitScriptMessageReply* reply_;
   GRef<JSCContext> context_;
+  const std::string name_json_;
+  std::atomic<bool> answered_{false};
 };
 
-Reply reply_through(WebKitScriptMessageReply* webkit_reply, JSCContext* js_context) {
-  auto reply = std::make_shared<ScriptReply>(webkit_reply, js_context);
-  return Reply([reply](bool ok, std::string payload) {
-    post_to_main([reply, ok, payload = std::move(payload)] { reply->answer(ok, payload); });
-  });
+Reply reply_through(WebKitScriptMessageReply* webkit_reply, JSCContext* js_context, std::string name_json) {
+  auto reply = std::make_shared<ScriptReply>(webkit_reply, js_context, name_json);
+  return Reply(
+      [reply](bool ok, std::string json) {
+        post_to_main([reply, ok, json = std::move(json)] { reply->answer(ok, json); });
+      },
+      std::move(name_json));
 }
 
 void add_script(WebKitUserContentManager* content, std::string_view source, const char* world) {
@@ -86,10 +102,11 @@ void install_bridge(WebKitUserContentManager* content, std::weak_ptr<const Comma
       content, signal.c_str(),
       [table = std::move(table), window = std::move(window)](WebKitUserContentManager*, JSCValue* message,
                                                              WebKitScriptMessageReply* webkit_reply) -> gboolean {
-        Reply reply = reply_through(webkit_reply, jsc_value_get_context(message));
         auto call = decode_page_call(message);
+        Reply reply = reply_through(webkit_reply, jsc_value_get_context(message), call ? call->name_json : "");
+        // A message that reads as no call is refused like a call that names no command.
         if (!call) {
-          reply.error(std::string(kInvalidCallMessage));
+          reply.refuse(Refusal::NotAllowed);
           return TRUE;
         }
         dispatch_page_call(table, window, std::move(*call), std::move(reply));

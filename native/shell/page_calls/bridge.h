@@ -8,7 +8,8 @@
 //   page_call.cpp      reads the message, leaving the arguments as text;
 //   dispatch.cpp       the access rules (shell/access), then the program's command handler or
 //                      the core commands (core_commands/), which alone read the arguments;
-//   reply.h            the one answer, a JSON text or a refusal that rejects the promise.
+//   reply.h            the one answer, a JSON text or a refusal that rejects the promise;
+//   refusal.h          the two refusals' texts, and how a name of any kind gets back intact.
 
 #include <webkit2/webkit2.h>
 

@@ -12,19 +12,18 @@ namespace {
 const AccessTables kNoGrants{};
 
 void run_program_command(const CommandTable& table, PageCall& call, Reply reply) {
-  if (!nlohmann::json::accept(call.args_json)) return reply.error(std::string(kInvalidCallMessage));
-  Invocation invocation{call.command, std::move(call.args_json), std::move(reply)};
-  if (!table.program_commands || !table.program_commands(invocation))
-    invocation.reply.error(not_found_message(invocation.command));
+  if (!call.command || !nlohmann::json::accept(call.args_json)) return reply.refuse(Refusal::NotFound);
+  Invocation invocation{*call.command, std::move(call.args_json), std::move(reply)};
+  if (!table.program_commands || !table.program_commands(invocation)) invocation.reply.refuse(Refusal::NotFound);
 }
 
 void run_core(const CommandTable& table, const WindowHandle& caller, const PageCall& call, Reply reply) {
   const auto args = nlohmann::json::parse(call.args_json, nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded()) return reply.error(std::string(kInvalidCallMessage));
   std::string_view family, name;
-  if (split_core_command(call.command, family, name) && run_core_command(table, caller, family, name, args, reply))
+  if (!args.is_discarded() && call.command && split_core_command(*call.command, family, name) &&
+      run_core_command(table, caller, family, name, args, reply))
     return;
-  reply.error(not_found_message(call.command));
+  reply.refuse(Refusal::NotFound);
 }
 
 }  // namespace
@@ -42,24 +41,20 @@ void dispatch_page_call(const std::weak_ptr<const CommandTable>& table, const We
   assert_main_thread();
   const auto owner = table.lock();
   const auto window = caller.lock();
-  if (!owner || !window) return reply.error(not_found_message(call.command));
+  if (!owner || !window) return reply.refuse(Refusal::NotFound);
 
-  const CallerInfo info{call.command, window->label(), window->label(), call_context(call), call.document_url};
+  // A call without a name goes by the empty one, which no rule grants and no handler takes.
+  const std::string_view command = call.command ? std::string_view(*call.command) : std::string_view();
+  const CallerInfo info{command, window->label(), window->label(), call_context(call), call.document_url};
   switch (route_call(owner->context.access ? *owner->context.access : kNoGrants, info)) {
     case Route::Refused:
-      return reply.error(not_allowed_message(call.command));
+      return reply.refuse(Refusal::NotAllowed);
     case Route::ProgramCommand:
       return run_program_command(*owner, call, std::move(reply));
     case Route::CoreCommand:
       return run_core(*owner, *window, call, std::move(reply));
   }
 }
-
-std::string not_allowed_message(std::string_view command) {
-  return "Command " + std::string(command) + " not allowed by ACL";
-}
-
-std::string not_found_message(std::string_view command) { return "Command " + std::string(command) + " not found"; }
 
 bool split_core_command(std::string_view command, std::string_view& family, std::string_view& name) {
   if (!command.starts_with(kCorePrefix)) return false;

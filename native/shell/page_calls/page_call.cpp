@@ -1,21 +1,41 @@
 #include "shell/page_calls/page_call.h"
 
+#include <nlohmann/json.hpp>
+
 #include "shell/assets/page_origin.h"
 #include "shell/core/gobject_ref.h"
 
 namespace shell {
 namespace {
 
+GRef<JSCValue> property(JSCValue* object, const char* name) {
+  return GRef<JSCValue>::adopt(jsc_value_object_get_property(object, name));
+}
+
+bool is_absent(const GRef<JSCValue>& value) { return !value || jsc_value_is_undefined(value.get()); }
+
+// UTF-16 code units of UTF-8 text: what a script string of it measures.
+std::size_t utf16_length(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) == 0x80) continue;  // continuation
+    units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+// The string as UTF-8, or empty when `value` is no string. JavaScriptCore's conversion stops
+// at a lone surrogate; such a string, cut short, does not count as read.
 std::optional<std::string> text_of(JSCValue* value) {
   if (!value || !jsc_value_is_string(value)) return std::nullopt;
   g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  return std::string(data ? data : "", size);
-}
-
-GRef<JSCValue> property(JSCValue* object, const char* name) {
-  return GRef<JSCValue>::adopt(jsc_value_object_get_property(object, name));
+  std::string text(data ? data : "", size);
+  const auto length = property(value, "length");
+  if (!length || utf16_length(text) != static_cast<std::size_t>(jsc_value_to_double(length.get()))) return std::nullopt;
+  return text;
 }
 
 std::optional<std::vector<std::string>> texts_of(JSCValue* list) {
@@ -37,18 +57,28 @@ std::optional<std::vector<std::string>> texts_of(JSCValue* list) {
 std::optional<PageCall> decode_page_call(JSCValue* message) {
   if (!message || !jsc_value_is_object(message) || jsc_value_is_array(message)) return std::nullopt;
   auto url = text_of(property(message, "url").get());
-  auto command = text_of(property(message, "cmd").get());
   auto ancestors = texts_of(property(message, "ancestors").get());
-  if (!url || !command || !ancestors) return std::nullopt;
+  if (!url || !ancestors) return std::nullopt;
+  PageCall call{std::move(*url), std::move(*ancestors)};
 
-  PageCall call{std::move(*url), std::move(*ancestors), std::move(*command), "null"};
-  const auto args = property(message, "args");
-  if (args && !jsc_value_is_undefined(args.get())) {
-    auto text = text_of(args.get());
-    if (!text) return std::nullopt;
-    call.args_json = std::move(*text);
+  if (const auto name = property(message, "cmd"); !is_absent(name)) {
+    auto json = text_of(name.get());  // the isolated side's JSON text: always whole
+    if (!json) return std::nullopt;
+    call.name_json = std::move(*json);
+    call.command = command_named(call.name_json);
+  }
+  if (const auto args = property(message, "args"); !is_absent(args)) {
+    if (!jsc_value_is_string(args.get())) return std::nullopt;
+    call.args_json = text_of(args.get()).value_or("");
   }
   return call;
+}
+
+std::optional<std::string> command_named(std::string_view name_json) {
+  if (name_json.size() < 2 || name_json.front() != '"' || name_json.back() != '"') return std::nullopt;
+  const auto value = nlohmann::json::parse(name_json, nullptr, /*allow_exceptions=*/false);
+  if (!value.is_string()) return std::nullopt;  // a lone surrogate's escape does not parse either
+  return value.get<std::string>();
 }
 
 CallContext call_context(const PageCall& call) {

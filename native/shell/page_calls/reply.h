@@ -4,25 +4,32 @@
 #include <string>
 #include <utility>
 
+#include "shell/page_calls/refusal.h"
+
 namespace shell {
 
-// Delivers the one answer of a page call: a JSON text, or an error message that rejects the
-// page's promise as it stands. May be moved to any thread; only the first answer counts.
+// Delivers the one answer of a page call: a JSON text, or one of the two refusals, which
+// rejects the page's promise naming the command as the page sent it. May be moved to any
+// thread; only the first answer counts.
 class Reply {
  public:
-  using Deliver = std::function<void(bool ok, std::string payload)>;
+  // `deliver` gets the answer's JSON text, or with ok false the refusal's (refusal_json).
+  using Deliver = std::function<void(bool ok, std::string json)>;
 
   Reply() = default;
-  explicit Reply(Deliver deliver) : deliver_(std::move(deliver)) {}
+  // `name_json`: the command's name as the page sent it (PageCall::name_json).
+  explicit Reply(Deliver deliver, std::string name_json = {})
+      : deliver_(std::move(deliver)), name_json_(std::move(name_json)) {}
 
   void json(std::string json_text) { send(true, std::move(json_text)); }
-  void error(std::string message) { send(false, std::move(message)); }
+  void refuse(Refusal why) { send(false, refusal_json(why, name_json_)); }
 
  private:
   void send(bool ok, std::string payload) {
     if (auto deliver = std::exchange(deliver_, nullptr)) deliver(ok, std::move(payload));
   }
   Deliver deliver_;
+  std::string name_json_;
 };
 
 // One page call that passed the access rules, handed to the program's command handler.

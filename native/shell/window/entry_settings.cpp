@@ -155,6 +155,10 @@ GRef<WebKitSettings> make_web_settings(const WindowEntry& entry) {
   webkit_settings_set_enable_javascript(settings.get(), !entry.javascript_disabled);
   webkit_settings_set_enable_developer_extras(settings.get(), entry.devtools.value_or(false));
   if (entry.user_agent) webkit_settings_set_user_agent(settings.get(), std::string(*entry.user_agent).c_str());
+  // WebKit's pop-up blocker would swallow a window.open that no click started before the
+  // window's new-window hook is asked; the hook refuses every new window anyway, and decides
+  // where the address goes.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
   if (entry.background_throttling == BackgroundThrottling::Disabled) {
     // A game's timers and animations keep their pace while the window is hidden or behind others.
     set_feature(settings.get(), "HiddenPageDOMTimerThrottling", false);

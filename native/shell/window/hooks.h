@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/window/downloads/download_hook.h"
 #include "url/url.h"
@@ -12,6 +13,12 @@ namespace shell {
 class WindowHandle;
 
 enum class NavigationAnswer { Allow, Cancel };
+
+// What WebKit tells of a navigation or new-window request besides its target.
+struct NavigationFacts {
+  // The user's click or key started it, or a script that their action ran.
+  bool user_gesture = false;
+};
 
 // A permission request as the hook is asked about it.
 enum class PermissionKind { Microphone, Camera, DisplayCapture, Geolocation, Notifications, PointerLock, Other };
@@ -32,10 +39,14 @@ enum class LoadFailure {
 struct WebViewHooks {
   // Before every navigation of the web view, top frame and sub-frames alike. A target that
   // does not parse as a URL proceeds without asking.
-  std::function<NavigationAnswer(const WindowHandle&, const url::Url& target)> navigation;
-  // A page asked for a new window. It is refused whatever the hook does: no second window or
-  // web view is ever created. A target that does not parse is refused without asking.
-  std::function<void(const WindowHandle&, const url::Url& target)> new_window;
+  std::function<NavigationAnswer(const WindowHandle&, const url::Url& target, const NavigationFacts&)> navigation;
+  // A page asked for a new window, with or without a click. It is refused whatever the hook
+  // does: no second window or web view is ever created. A target that does not parse is
+  // refused without asking.
+  std::function<void(const WindowHandle&, const url::Url& target, const NavigationFacts&)> new_window;
+  // The main frame committed a new document, at `address` as WebKit reports it. Navigations
+  // that end without one (a frame's, an answer with no content) do not count.
+  std::function<void(const WindowHandle&, std::string_view address)> document_committed;
   // The document title changed; `title` is empty when the page has none.
   std::function<void(const WindowHandle&, const std::string& title)> title_changed;
   // A page asked for a permission.

@@ -19,6 +19,18 @@ std::optional<url::Url> parsed(const std::optional<std::string>& address) {
 
 void attach_load_hooks(const std::shared_ptr<WindowState>& window) {
   std::weak_ptr<WindowState> weak = window;
+  if (window->hooks.document_committed) {
+    // At "committed" the address is the final one, after redirects, and no script of the new
+    // document has run yet. Like load-failed, this signal is the top frame's alone.
+    connect_signal<void(WebKitWebView*, WebKitLoadEvent)>(
+        window->web_view, "load-changed", [weak](WebKitWebView* view, WebKitLoadEvent event) {
+          if (event != WEBKIT_LOAD_COMMITTED) return;
+          auto w = weak.lock();
+          if (!w) return;
+          const char* address = webkit_web_view_get_uri(view);
+          w->hooks.document_committed(WindowHandle(w), address ? address : "");
+        });
+  }
   if (window->hooks.load_failed) {
     // Only the top frame's loads reach this signal.
     connect_signal<gboolean(WebKitWebView*, WebKitLoadEvent, gchar*, GError*)>(

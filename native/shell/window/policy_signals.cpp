@@ -19,9 +19,13 @@ std::optional<url::Url> target_of(WebKitNavigationAction* action) {
   return std::move(parsed).value();
 }
 
+NavigationFacts facts_of(WebKitNavigationAction* action) {
+  return NavigationFacts{.user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE};
+}
+
 void ask_about_new_window(const std::shared_ptr<WindowState>& window, WebKitNavigationAction* action) {
   if (!window->hooks.new_window) return;
-  if (auto target = target_of(action)) window->hooks.new_window(WindowHandle(window), *target);
+  if (auto target = target_of(action)) window->hooks.new_window(WindowHandle(window), *target, facts_of(action));
 }
 
 gboolean decide_policy(const std::shared_ptr<WindowState>& window, WebKitPolicyDecision* decision,
@@ -33,12 +37,13 @@ gboolean decide_policy(const std::shared_ptr<WindowState>& window, WebKitPolicyD
     return TRUE;
   }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION || !window->hooks.navigation) return FALSE;
-  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  const auto target = target_of(webkit_navigation_policy_decision_get_navigation_action(navigation));
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const auto target = target_of(action);
   if (!target) return FALSE;  // WebKit's own course for what is no URL
   // A hook that fails lets nothing through.
+  const NavigationFacts facts = facts_of(action);
   const auto answer = guard_c_entry("the navigation hook", NavigationAnswer::Cancel,
-                                    [&] { return window->hooks.navigation(WindowHandle(window), *target); });
+                                    [&] { return window->hooks.navigation(WindowHandle(window), *target, facts); });
   if (answer == NavigationAnswer::Allow)
     webkit_policy_decision_use(decision);
   else

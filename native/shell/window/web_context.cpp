@@ -44,6 +44,11 @@ GRef<WebKitWebContext> make_web_context(const AppContext& context, const WindowE
     webkit_network_proxy_settings_free(settings);
   }
   auto web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  // Pages run in web processes confined by bubblewrap (bwrap, xdg-dbus-proxy): their own mount,
+  // PID and network namespaces with only what WebKit itself binds for them, so a page that
+  // takes over its process still cannot read the user's files. It has to be set before the
+  // context starts its first web process, which is the first load.
+  webkit_web_context_set_sandbox_enabled(web_context.get(), TRUE);
   serve_packaged_pages(web_context.get(), context);
   return web_context;
 }

@@ -4,7 +4,9 @@
 
 #include "shell/core/fatal.h"
 #include "src/lib/downloads.h"
+#include "src/lib/hand_off.h"
 #include "src/lib/media.h"
+#include "src/lib/site_document.h"
 #include "src/navigation/hooks.h"
 #include "src/recovery/recovery_hooks.h"
 
@@ -28,10 +30,12 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   if (!entry) shell::fatal("в " + std::string(config.source_name) + " нет окна main");
 
   auto on_site = std::make_shared<std::atomic<bool>>(false);
+  auto hand_off = HandOff::create(app);
   shell::WebViewHooks hooks;
-  hooks.navigation = navigation::navigation_hook(app, on_site);
-  hooks.new_window = navigation::new_window_hook(app);
+  hooks.navigation = navigation::navigation_hook(hand_off);
+  hooks.new_window = navigation::new_window_hook(app, hand_off);
   hooks.title_changed = show_document_title;
+  hooks.document_committed = committed_document_hook(on_site);
   hooks.permission = permission_hook(on_site);
   hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
   hooks.download_texts = download_texts(russian_locale());

@@ -28,7 +28,7 @@ shell::PermissionAnswer permission_policy(shell::PermissionKind kind, bool on_si
 }
 
 std::function<shell::PermissionAnswer(const shell::WindowHandle&, shell::PermissionKind)> permission_hook(
-    navigation::OnSite on_site) {
+    OnSite on_site) {
   return [on_site = std::move(on_site)](const shell::WindowHandle&, shell::PermissionKind kind) {
     return permission_policy(kind, on_site->load(std::memory_order_relaxed));
   };

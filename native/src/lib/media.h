@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/app/app.h"
-#include "src/navigation/hooks.h"
+#include "src/lib/site_document.h"
 
 namespace qiro {
 
@@ -9,11 +9,13 @@ namespace qiro {
 // microphone. Reports nothing; a window that has gone is left alone.
 void enable_media(const shell::WindowHandle& window);
 
-// The media policy: the microphone only while the window is on the site, never the camera or
-// screen capture, everything else left to the web engine.
+// The media policy: the microphone only while the main frame's committed document is on the
+// site's origin, never the camera or screen capture, everything else left to the web engine.
+// WebKit does not say which frame asks; its permissions policy keeps a frame of another origin
+// from asking at all unless the site's own page lets it (allow="microphone").
 shell::PermissionAnswer permission_policy(shell::PermissionKind kind, bool on_site);
 
 std::function<shell::PermissionAnswer(const shell::WindowHandle&, shell::PermissionKind)> permission_hook(
-    navigation::OnSite on_site);
+    OnSite on_site);
 
 }  // namespace qiro

@@ -6,18 +6,16 @@
 
 namespace qiro::navigation {
 
-std::function<shell::NavigationAnswer(const shell::WindowHandle&, const url::Url&)> navigation_hook(
-    shell::AppHandle app, OnSite on_site) {
-  return [app = std::move(app), on_site = std::move(on_site)](const shell::WindowHandle&, const url::Url& target) {
+std::function<shell::NavigationAnswer(const shell::WindowHandle&, const url::Url&, const shell::NavigationFacts&)>
+navigation_hook(std::shared_ptr<HandOff> hand_off) {
+  return [hand_off = std::move(hand_off)](const shell::WindowHandle&, const url::Url& target,
+                                          const shell::NavigationFacts& facts) {
     switch (classify(target, *site::SITE_URL)) {
       case NavigationVerdict::Internal:
-        on_site->store(false, std::memory_order_relaxed);
-        return shell::NavigationAnswer::Allow;
       case NavigationVerdict::Site:
-        on_site->store(true, std::memory_order_relaxed);
         return shell::NavigationAnswer::Allow;
       case NavigationVerdict::External:
-        open_external(app, target);
+        hand_off->open(target, facts);
         return shell::NavigationAnswer::Cancel;
       case NavigationVerdict::Blocked:
         break;
@@ -26,14 +24,16 @@ std::function<shell::NavigationAnswer(const shell::WindowHandle&, const url::Url
   };
 }
 
-std::function<void(const shell::WindowHandle&, const url::Url&)> new_window_hook(shell::AppHandle app) {
-  return [app = std::move(app)](const shell::WindowHandle&, const url::Url& target) {
+std::function<void(const shell::WindowHandle&, const url::Url&, const shell::NavigationFacts&)> new_window_hook(
+    shell::AppHandle app, std::shared_ptr<HandOff> hand_off) {
+  return [app = std::move(app), hand_off = std::move(hand_off)](const shell::WindowHandle&, const url::Url& target,
+                                                                const shell::NavigationFacts& facts) {
     switch (classify(target, *site::SITE_URL)) {
       case NavigationVerdict::Site:
         navigate_main_window(app, target);
         return;
       case NavigationVerdict::External:
-        open_external(app, target);
+        hand_off->open(target, facts);
         return;
       case NavigationVerdict::Internal:
       case NavigationVerdict::Blocked:

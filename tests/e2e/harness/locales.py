@@ -1,12 +1,22 @@
 """Languages for the program without touching the system: locales generated into a folder of
-our own with localedef and found through LOCPATH."""
+our own with localedef.
 
+WebKit's web processes run in a sandbox that sees the system's locale folder but not /tmp, and
+a web process that cannot load the locale says "en-US" to the page. So inside the module's own
+mount namespace (run_module.py) the generated locales join a copy of the system's own, mounted
+over /usr/lib/locale there and nowhere else; without one, LOCPATH is all there is.
+"""
+
+import atexit
 import os
 import shutil
 import subprocess
 import tempfile
 
 from .shared import shared_folder
+
+_SYSTEM_FOLDER = "/usr/lib/locale"
+_shown = None  # the copy mounted over the system's folder, once there is one
 
 
 def locale_env(name):
@@ -15,6 +25,9 @@ def locale_env(name):
     target = os.path.join(folder, name)
     if not os.path.isdir(target):
         _generate(name, folder, target)
+    if os.environ.get("QIRO_E2E_PRIVATE_MOUNTS"):
+        _show_beside_the_systems(name, target)
+        return {"LANG": name, "LC_ALL": name}
     return {"LOCPATH": folder, "LANG": name, "LC_ALL": name}
 
 
@@ -37,3 +50,15 @@ def _generate(name, folder, target):
                 raise
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def _show_beside_the_systems(name, target):
+    global _shown
+    if _shown is None:
+        copy = tempfile.mkdtemp(prefix="qiro-e2e-system-locales-")
+        atexit.register(shutil.rmtree, copy, True)
+        shutil.copytree(_SYSTEM_FOLDER, copy, dirs_exist_ok=True, symlinks=True)
+        subprocess.run(["mount", "--bind", copy, _SYSTEM_FOLDER], check=True, capture_output=True, timeout=30)
+        _shown = copy
+    if not os.path.isdir(os.path.join(_shown, name)):
+        shutil.copytree(target, os.path.join(_shown, name), symlinks=True)

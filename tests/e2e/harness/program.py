@@ -25,9 +25,11 @@ class Program:
             "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(home, ".cache"),
             "XDG_RUNTIME_DIR": os.path.join(home, "run"),
-            # The test session has no accessibility bus; without this GTK and WebKit's helper
-            # processes say so on standard error, which the program itself keeps silent.
+            # The test session has no accessibility bus; without these GTK and WebKit's helper
+            # processes say so on standard error, which the program itself keeps silent. The
+            # sandboxed web process is told of the bus by WebKit, which says "none" here.
             "NO_AT_BRIDGE": "1",
+            "WEBKIT_A11Y_BUS_ADDRESS": "",
         }
         if display is not None:
             self.env["DISPLAY"] = display.name

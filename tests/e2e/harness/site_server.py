@@ -7,12 +7,14 @@ they were made. A gate is a page that answers once the test opens it: a page tha
 goes on when the test tells it to.
 """
 
+import json
 import socket
 import sys
 import threading
 import time
 from dataclasses import dataclass, field
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import unquote
 
 
 @dataclass
@@ -169,6 +171,15 @@ class SiteServer:
 
     def probes(self):
         return [c for c in self.connections() if c.bare]
+
+    def reports(self, what):
+        """What pages sent to /report/<what>?<JSON, URL-encoded>, decoded, in the order it came."""
+        found = []
+        for request in self.requests():
+            path, _, query = request.path.partition("?")
+            if path == f"/report/{what}":
+                found.append(json.loads(unquote(query)))
+        return found
 
     # Handler callbacks.
     def _connection_opened(self, request, peer):

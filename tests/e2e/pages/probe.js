@@ -17,16 +17,6 @@ const calls = [
   ["far_point", "plugin:window|monitor_from_point", { x: 1e300, y: -1e300 }],
 ];
 
-async function microphone() {
-  try {
-    const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
-    stream.getTracks().forEach((track) => track.stop());
-    return "granted";
-  } catch (error) {
-    return error.name;
-  }
-}
-
 // The document's title reaches the window on its own way from the page; ask until it has
 // arrived, for five seconds at most.
 async function windowTitle() {

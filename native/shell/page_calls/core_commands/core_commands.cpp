@@ -8,12 +8,10 @@ bool run_core_command(const CommandTable& table, const WindowHandle& caller, std
                       std::string_view name, const nlohmann::json& args, Reply& reply) {
   // Window and web-view queries may name another window; without a label they ask about the caller.
   std::optional<WindowHandle> window = caller;
+  // Naming a window that does not exist finds no command to answer.
   if (args.is_object() && args.contains("label") && args["label"].is_string()) {
     window = table.windows->find(args["label"].get<std::string>());
-    if (!window && (family == "window" || family == "webview")) {
-      reply.error("window not found: " + args["label"].get<std::string>());
-      return true;
-    }
+    if (!window && (family == "window" || family == "webview")) return false;
   }
 
   std::optional<nlohmann::json> answer;

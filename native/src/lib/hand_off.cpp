@@ -1,0 +1,46 @@
+#include "src/lib/hand_off.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "shell/core/main_thread_timer.h"
+#include "src/lib/external.h"
+
+namespace qiro {
+
+std::shared_ptr<HandOff> HandOff::create(shell::AppHandle app) {
+  return std::shared_ptr<HandOff>(new HandOff(std::move(app)));
+}
+
+void HandOff::open(const url::Url& target, const shell::NavigationFacts& facts) {
+  const auto now = HandOffLimit::Clock::now();
+  switch (limit_.judge(target.href(), facts.user_gesture, now)) {
+    case HandOffLimit::Verdict::Open:
+      open_external(app_, target);
+      return;
+    case HandOffLimit::Verdict::Repeat:
+      return;
+    case HandOffLimit::Verdict::Drop:
+      break;
+  }
+  // The first drop of a burst: one line for all of them, once the burst is over.
+  if (limit_.dropped() != 1) return;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(limit_.open_again() - now);
+  shell::post_to_main_after(wait, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->report_dropped();
+  });
+}
+
+void HandOff::report_dropped() {
+  const std::size_t count = limit_.take_dropped();
+  if (count == 0) return;
+  const std::string line = "не открыто адресов: " + std::to_string(count) +
+                           " — без действия пользователя страница может открыть не больше " +
+                           std::to_string(HandOffLimit::kBurstLaunches) + " за " +
+                           std::to_string(HandOffLimit::kBurstWindow.count()) + " с\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace qiro
