@@ -2,9 +2,9 @@
 // new one, and nothing is left over.
 
 #include "shell/window/downloads/partial_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,13 +19,7 @@ using shell::PartialFile;
 
 class PartialFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "partial-file-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    destination_ = (root_ / "scores.csv").string();
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { destination_ = (root_ / "scores.csv").string(); }
 
   static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -43,7 +37,8 @@ class PartialFileTest : public testing::Test {
   }
   size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(root_), {})); }
 
-  fs::path root_;
+  test_support::TempFolder temp_{"partial-file-test"};
+  const fs::path root_ = temp_.path();
   std::string destination_;
 };
 

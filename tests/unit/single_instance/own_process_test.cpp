@@ -1,4 +1,5 @@
 #include "shell/facilities/single_instance/own_process.h"
+#include "support/temp_folder.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -48,13 +49,8 @@ void in_directory(const std::filesystem::path& dir, F body) {
 
 class OwnWorkingDirectory : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qiro-cwd-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = std::filesystem::canonical(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::filesystem::path root_;
+  test_support::TempFolder temp_{"qiro-cwd"};
+  const std::filesystem::path root_ = temp_.path();
 };
 
 TEST_F(OwnWorkingDirectory, IsTheDirectory) {

@@ -17,6 +17,7 @@
 #include "shell/core/main_thread.h"
 #include "shell/facilities/window_state/record_json.h"
 #include "support/main_loop.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -34,17 +35,11 @@ class Facility : public testing::Test {
  protected:
   void SetUp() override {
     shell::bind_main_thread();
-    std::string pattern = (fs::temp_directory_path() / "window-state-facility-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
     config_.identity.identifier = "com.example.app";
     app_ = std::make_unique<shell::AppHandle>(shell::AppHandle::without_windows({&config_, nullptr, nullptr}));
   }
-  void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(root_);
-  }
+  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
   fs::path file() const { return root_ / "com.example.app" / ".window-state.json"; }
   void write_file(const std::string& text) const {
@@ -58,7 +53,8 @@ class Facility : public testing::Test {
     return text.str();
   }
 
-  fs::path root_;
+  test_support::TempFolder temp_{"window-state-facility"};
+  const fs::path root_ = temp_.path();
   shell::AppConfig config_;
   std::unique_ptr<shell::AppHandle> app_;
 };

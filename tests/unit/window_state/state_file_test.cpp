@@ -1,6 +1,7 @@
 // Writing the state file: the old file survives every failure whole.
 
 #include "shell/facilities/window_state/state_file.h"
+#include "support/temp_folder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -30,14 +31,10 @@ const std::string kNew(600, 'n');
 class StateFile : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "window-state-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     old_umask_ = umask(022);
   }
   void TearDown() override {
     umask(old_umask_);
-    fs::remove_all(root_);
   }
 
   static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -58,7 +55,8 @@ class StateFile : public testing::Test {
     return names;
   }
 
-  fs::path root_;
+  test_support::TempFolder temp_{"window-state-test"};
+  const fs::path root_ = temp_.path();
   mode_t old_umask_ = 0;
 };
 
