@@ -1,7 +1,8 @@
 """All the benchmarks in one run, side by side with what a user would pick instead.
 
     python3 bench/run_all.py BUILD_DIR [--https-build DIR] [--rounds 9] [--roads loopback,50ms,https]
-                             [--also LABEL=BUILD_DIR[,VAR=VALUE...]] [--no-chromium] [--no-micro]
+                             [--also LABEL=BUILD_DIR[,VAR=VALUE...]] [--also-bare LABEL=VAR=VALUE[,...]]
+                             [--no-chromium] [--no-micro] [--json FILE]
 
 BUILD_DIR is a test build (make test's build/test): its program has the site on loopback over
 http, where this script serves a page standing in for the site; the https road takes a second
@@ -30,7 +31,7 @@ import tempfile
 from urllib.parse import urlsplit
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-for folder in ("startup", "latency", "tls"):
+for folder in ("startup", "latency", "tls", "frames"):
     sys.path.insert(0, os.path.join(HERE, folder))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
@@ -38,7 +39,9 @@ from harness import Display, SessionBus, SiteServer  # noqa: E402
 
 import contenders  # noqa: E402
 from delay import SiteDelay  # noqa: E402
-from scenarios import SITE_PAGES, site_run  # noqa: E402
+from frame_rates import frames_run  # noqa: E402
+from pages import PAGES as FRAME_PAGES  # noqa: E402
+from scenarios import SITE_PAGES, X_MEMORY, site_run  # noqa: E402
 from test_ca import TestAuthority  # noqa: E402
 
 INSIDE = "QIRO_BENCH_IN_NAMESPACE"
@@ -99,6 +102,9 @@ def summary(samples):
         row = {}
         for name in names:
             row[name] = quartiles([s[metric] for s in samples[name]])
+        if metric == X_MEMORY:  # a few MiB either way: a ratio of it means nothing
+            out[metric] = row
+            continue
         for name in names[1:]:
             ratios = [a[metric] / b[metric] for a, b in zip(ours, samples[name]) if b[metric]]
             row["ratio " + name] = quartiles(ratios)
@@ -117,16 +123,46 @@ def print_road(road, title, table):
           "faster or smaller)")
 
 
-def parse_also(specs, default_build):
-    """--also LABEL=BUILD_DIR[,VAR=VALUE...]: another build of the program, or the same one with
-    libraries' variables, as one more contender."""
+def parse_also(specs, default_build, bare_specs, build_dir):
+    """--also LABEL=BUILD_DIR[,VAR=VALUE...]: another build of the program, or the same one
+    (BUILD_DIR left empty) with libraries' variables, as one more contender. --also-bare
+    LABEL=VAR=VALUE[,VAR=VALUE...]: the bare window with libraries' variables."""
     extra = []
     for spec in specs:
         label, rest = spec.split("=", 1)
         build, *assignments = rest.split(",")
         env = dict(a.split("=", 1) for a in assignments)
         extra.append(contenders.ours(os.path.abspath(build or default_build), label, env))
+    for spec in bare_specs:
+        label, rest = spec.split("=", 1)
+        extra.append(contenders.bare_window(build_dir, label, dict(a.split("=", 1) for a in rest.split(","))))
     return extra
+
+
+def frame_rates(build_dir, rounds, display, bus, extra):
+    """The program with WebKit's DMA-BUF renderer and without, on a games site's two kinds of page."""
+    url, host, port = site_address(build_dir)
+    field = [*extra,
+             contenders.ours(build_dir, "qiro_desktop, DMA-BUF renderer on", {"WEBKIT_DISABLE_DMABUF_RENDERER": "0"}),
+             contenders.ours(build_dir, "qiro_desktop, DMA-BUF renderer off", {"WEBKIT_DISABLE_DMABUF_RENDERER": "1"})]
+    results = {}
+    for page, html in FRAME_PAGES.items():
+        site = SiteServer(host, port, {"/": html, "/frames": (204, "text/plain", b"")}).start()
+        try:
+            results[page] = measure(page, rounds, field, lambda c, home: frames_run(c, url, home, display, bus, site))
+        finally:
+            site.stop()
+    return results
+
+
+def print_frames(results):
+    for page, samples in results.items():
+        print(f"\n{page} (frames per second, median [first – third quartile])")
+        for name, runs in samples.items():
+            cells = "   ".join(f"{metric}: {quartiles([r[metric] for r in runs])[1]:5.1f} "
+                               f"[{quartiles([r[metric] for r in runs])[0]:.1f} – {quartiles([r[metric] for r in runs])[2]:.1f}]"
+                               for metric in runs[0])
+            print(f"  {name:40} {cells}")
 
 
 def micro_benchmarks(build_dir):
@@ -145,9 +181,11 @@ def main():
     parser.add_argument("--settle", type=float, default=2.0, help="s on the site before memory is read")
     parser.add_argument("--roads", default=",".join(ROADS))
     parser.add_argument("--also", action="append", default=[])
+    parser.add_argument("--also-bare", action="append", default=[])
     parser.add_argument("--no-chromium", action="store_true")
     parser.add_argument("--no-micro", action="store_true")
     parser.add_argument("--json", help="write every sample here")
+    parser.add_argument("--frame-rounds", type=int, default=5, help="rounds of the frame rates; 0: none")
     options = parser.parse_args()
     build_dir = os.path.abspath(options.build_dir)
     https_build = os.path.abspath(options.https_build) if options.https_build else None
@@ -173,7 +211,7 @@ def main():
             program_build = https_build if tls else build_dir
             url, host, port = site_address(program_build)
             field = [contenders.ours(program_build), contenders.bare_window(build_dir)]
-            field += parse_also(options.also, program_build)
+            field += parse_also(options.also, program_build, options.also_bare, build_dir)
             if chromium:
                 field.append(contenders.chromium_app(chromium, authority.spki_sha256() if tls else None))
             site = SiteServer(host, port, SITE_PAGES, tls=authority.server_context() if tls else None).start()
@@ -194,6 +232,8 @@ def main():
                 site.stop()
             results[road] = samples
             print_road(road, notes.get(road, "no added delay"), summary(samples))
+        frames = frame_rates(build_dir, options.frame_rounds, display, bus, parse_also(options.also, build_dir, [], build_dir)) \
+            if options.frame_rounds else {}
     finally:
         bus.stop()
         display.stop()
@@ -202,9 +242,10 @@ def main():
     print(f"\n{options.rounds} rounds per road; one Xvfb, software rendering")
     for road, samples in results.items():
         print_road(road, notes.get(road, "no added delay"), summary(samples))
+    print_frames(frames)
     if options.json:
         with open(options.json, "w") as f:
-            json.dump({"notes": notes, "samples": results}, f, indent=1)
+            json.dump({"notes": notes, "samples": results, "frames": frames}, f, indent=1)
     if not options.no_micro:
         micro_benchmarks(build_dir)
 

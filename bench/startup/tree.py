@@ -23,9 +23,9 @@ def descendants(pid):
     return tree
 
 
-def _sum_mib(pid, fields):
+def _sum_mib(pid, fields, with_children=True):
     total_kib = 0
-    for member in descendants(pid):
+    for member in descendants(pid) if with_children else [pid]:
         try:
             with open(f"/proc/{member}/smaps_rollup") as f:
                 total_kib += sum(int(line.split()[1]) for line in f if line.split(":")[0] in fields)
@@ -34,10 +34,10 @@ def _sum_mib(pid, fields):
     return total_kib / 1024
 
 
-def uss_mib(pid):
+def uss_mib(pid, with_children=True):
     """Unique set size of the whole tree: the pages no other process maps, which is what the
     program costs the machine. (PSS moves with whatever else shares the libraries.)"""
-    return _sum_mib(pid, ("Private_Clean", "Private_Dirty"))
+    return _sum_mib(pid, ("Private_Clean", "Private_Dirty"), with_children)
 
 
 def pss_mib(pid):
