@@ -123,6 +123,29 @@ def print_road(road, title, table):
           "faster or smaller)")
 
 
+def markdown_table(results):
+    """The start-up figures as README's table: medians [quartiles], ratios per round."""
+    units = {"(ms)": "ms", "(MiB)": "MiB"}
+    names = list(next(iter(results.values())))
+    others = names[1:]
+    header = "| road | measure | " + " | ".join(
+        [names[0]] + [f"{n} | ours / {n}" for n in others]) + " |"
+    lines = [header, "|---|---|" + "---:|" * (1 + 2 * len(others))]
+    for road, samples in results.items():
+        for metric, row in summary(samples).items():
+            label, unit = metric.rsplit(" (", 1)
+            unit = unit.rstrip(")")
+            cells = []
+            for name in names:
+                q1, q2, q3 = row[name]
+                cells.append(f"{q2:.0f} {unit} [{q1:.0f}–{q3:.0f}]")
+                if name != names[0]:
+                    ratio = row.get("ratio " + name)
+                    cells.append(f"{ratio[1]:.2f} [{ratio[0]:.2f}–{ratio[2]:.2f}]" if ratio else "")
+            lines.append(f"| {road} | {label} | " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
 def parse_also(specs, default_build, bare_specs, build_dir):
     """--also LABEL=BUILD_DIR[,VAR=VALUE...]: another build of the program, or the same one
     (BUILD_DIR left empty) with libraries' variables, as one more contender. --also-bare
@@ -185,6 +208,7 @@ def main():
     parser.add_argument("--no-chromium", action="store_true")
     parser.add_argument("--no-micro", action="store_true")
     parser.add_argument("--json", help="write every sample here")
+    parser.add_argument("--markdown", action="store_true", help="also print the table as README has it")
     parser.add_argument("--frame-rounds", type=int, default=5, help="rounds of the frame rates; 0: none")
     options = parser.parse_args()
     build_dir = os.path.abspath(options.build_dir)
@@ -243,6 +267,8 @@ def main():
     for road, samples in results.items():
         print_road(road, notes.get(road, "no added delay"), summary(samples))
     print_frames(frames)
+    if options.markdown and results:
+        print("\n" + markdown_table(results))
     if options.json:
         with open(options.json, "w") as f:
             json.dump({"notes": notes, "samples": results, "frames": frames}, f, indent=1)
