@@ -41,7 +41,7 @@ import contenders  # noqa: E402
 from delay import SiteDelay  # noqa: E402
 from frame_rates import frames_run  # noqa: E402
 from pages import PAGES as FRAME_PAGES  # noqa: E402
-from scenarios import SITE_PAGES, X_MEMORY, site_run  # noqa: E402
+from scenarios import SITE_PAGES, site_run  # noqa: E402
 from test_ca import TestAuthority  # noqa: E402
 
 INSIDE = "QIRO_BENCH_IN_NAMESPACE"
@@ -102,9 +102,6 @@ def summary(samples):
         row = {}
         for name in names:
             row[name] = quartiles([s[metric] for s in samples[name]])
-        if metric == X_MEMORY:  # a few MiB either way: a ratio of it means nothing
-            out[metric] = row
-            continue
         for name in names[1:]:
             ratios = [a[metric] / b[metric] for a, b in zip(ours, samples[name]) if b[metric]]
             row["ratio " + name] = quartiles(ratios)

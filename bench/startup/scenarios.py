@@ -3,8 +3,7 @@
 The site's page has one colour and sends a request from its load event. Exec to the load event
 is when the site server sees that request; exec to the site on screen is when the site's colour
 is first read from the X server in the middle of the window; memory is the whole process tree's
-private memory once the page has been there for a while, and what the X server took on
-meanwhile (pixmaps a program draws into live there, not in the program).
+private memory once the page has been there for a while.
 """
 
 import os
@@ -25,7 +24,6 @@ SITE_PAGES = {"/": SITE_PAGE, "/loaded": (204, "text/plain", b"")}
 LOAD = "exec → load event (ms)"
 ON_SCREEN = "exec → site on screen (ms)"
 MEMORY = "private memory, USS (MiB)"
-X_MEMORY = "X server's memory added (MiB)"
 
 
 def _colour_visible(display, g, colour):
@@ -41,7 +39,6 @@ def _colour_visible(display, g, colour):
 def site_run(contender, url, home, display, bus, site, settle_s):
     """{metric: value} of one start of `contender` on the site at `url`."""
     before = len(site.requests())
-    x_before = uss_mib(display.server_pid, with_children=False)
     argv, env = contender.command(url, home), contender.env
     run = Program(argv[0], home, display=display, bus=bus, args=argv[1:], extra_env=env)
     started = time.monotonic()
@@ -55,7 +52,6 @@ def site_run(contender, url, home, display, bus, site, settle_s):
                    "the site's load event")
         loaded = next(r for r in site.requests()[before:] if r.path == "/loaded").time - started
         time.sleep(settle_s)
-        return {LOAD: loaded * 1000, ON_SCREEN: shown * 1000, MEMORY: uss_mib(run.pid),
-                X_MEMORY: uss_mib(display.server_pid, with_children=False) - x_before}
+        return {LOAD: loaded * 1000, ON_SCREEN: shown * 1000, MEMORY: uss_mib(run.pid)}
     finally:
         run.stop()

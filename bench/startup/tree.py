@@ -7,9 +7,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", 
 from harness.processes import descendants  # noqa: E402
 
 
-def _sum_mib(pid, fields, with_children=True):
+def _sum_mib(pid, fields):
     total_kib = 0
-    for member in descendants(pid) if with_children else [pid]:
+    for member in descendants(pid):
         try:
             with open(f"/proc/{member}/smaps_rollup") as f:
                 total_kib += sum(int(line.split()[1]) for line in f if line.split(":")[0] in fields)
@@ -18,10 +18,10 @@ def _sum_mib(pid, fields, with_children=True):
     return total_kib / 1024
 
 
-def uss_mib(pid, with_children=True):
+def uss_mib(pid):
     """Unique set size of the whole tree: the pages no other process maps, which is what the
     program costs the machine. (PSS moves with whatever else shares the libraries.)"""
-    return _sum_mib(pid, ("Private_Clean", "Private_Dirty"), with_children)
+    return _sum_mib(pid, ("Private_Clean", "Private_Dirty"))
 
 
 def pss_mib(pid):
