@@ -19,6 +19,9 @@ DEMO_SITE_URL ?= http://127.0.0.1:47900
 SANITIZE_BUILD ?= build/sanitize
 FUZZ_BUILD    ?= build/fuzz
 FUZZ_SECONDS  ?= 60
+# The benchmark's https road needs the program built for an https site on loopback.
+BENCH_HTTPS_BUILD    ?= build/bench-https
+BENCH_HTTPS_SITE_URL ?= https://127.0.0.1:47812
 
 .PHONY: run test package demo bench deps build-run build-test clean
 
@@ -53,7 +56,11 @@ demo: deps
 	python3 demo/run_demo.py $(DEMO_BUILD)/native/qiro_desktop $(DEMO_SITE_URL)
 
 bench: build-test
-	python3 bench/run_all.py $(TEST_BUILD)
+	cmake -S . -B $(BENCH_HTTPS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	      -DQIRO_SITE_URL=$(BENCH_HTTPS_SITE_URL)
+	cmake --build $(BENCH_HTTPS_BUILD) -j $(JOBS) --target qiro_desktop
+	python3 bench/run_all.py $(TEST_BUILD) --https-build $(BENCH_HTTPS_BUILD) \
+	        --also 'no sandbox=,WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1'
 
 .PHONY: test-sanitize fuzz
 

@@ -5,6 +5,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -14,7 +15,7 @@ import xml.etree.ElementTree as ElementTree
 from harness import Program, ProgramTestCase, wait_until
 from harness import processes, windows
 from harness.silent_name_owner import SilentNameOwner
-from harness.site import start_site
+from harness.site import site_address, start_site
 from harness.windows import RootMessages
 
 BUS_NAME = "com.qiro.desktop.SingleInstance"
@@ -124,6 +125,22 @@ class SingleInstance(ProgramTestCase):
         wait_until(lambda: self.brought_forward(first, window), 10, 0.05, "the first window to come forward")
         self.assert_only_window(first, window)
         self.assertTrue(first.running())
+
+    def test_a_copy_that_hands_over_never_reaches_for_the_site(self):
+        site = start_site(self, {"/": "<!DOCTYPE html><title>lobby</title>"})
+        first = self.program()
+        first.wait_for_window()
+        wait_until(lambda: site.requests("/"), 30, 0.05, "the first copy to load the site")
+        seen = len(site.connections())
+        later = self.start_copy()
+        self.assert_handed_over(later)
+        # The site server takes connections in the order they came: once the test's own request
+        # is in, a probe the later copy made would be in too.
+        with socket.create_connection(site_address(), timeout=10) as sentinel:
+            sentinel.sendall(b"GET /sentinel HTTP/1.1\r\nHost: site\r\nConnection: close\r\n\r\n")
+            wait_until(lambda: site.requests("/sentinel"), 10, 0.02, "the sentinel request")
+        others = [c for c in site.connections()[seen:] if not any(r.path == "/sentinel" for r in c.requests)]
+        self.assertEqual(others, [], "the later copy opened a connection to the site")
 
     def test_copies_started_at_the_same_moment_leave_one_window(self):
         copies = [self.start_copy() for _ in range(3)]

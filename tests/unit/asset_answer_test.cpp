@@ -7,8 +7,11 @@
 
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "src/lib/app_context.h"
+#include "src/site/site_url.h"
 
 namespace {
 
@@ -35,12 +38,31 @@ TEST(PackagedPages, IndexCarriesTheThreeDirectives) {
             (std::set<std::string>{"default-src 'self'", "img-src 'self' data:", script_src}));
 }
 
-TEST(PackagedPages, StylesheetAndScriptCarryNoPolicy) {
+TEST(PackagedPages, StylesheetAndScriptCarryNoPolicyAndNoLink) {
   for (const char* path : {"/splash.css", "/splash.js"}) {
     const auto answer = shell::answer_asset_request(qiro::app_context(), path);
     ASSERT_TRUE(answer) << path;
     EXPECT_FALSE(answer->content_security_policy) << path;
+    EXPECT_FALSE(answer->link) << path;
   }
+}
+
+TEST(PackagedPages, PagesHaveTheSitesConnectionOpenedAhead) {
+  const std::string origin(qiro::site::SITE_URL->origin().serialization());
+  for (const char* path : {"/index.html", "/", "/lobby"}) {
+    const auto answer = shell::answer_asset_request(qiro::app_context(), path);
+    ASSERT_TRUE(answer) << path;
+    EXPECT_EQ(answer->link, "<" + origin + ">; rel=preconnect") << path;
+  }
+
+  // Each origin of the context, in order; none without origins.
+  const std::vector<std::string> origins{"https://a.example", "http://127.0.0.1:8080"};
+  shell::AppContext context = qiro::app_context();
+  context.preconnect_origins = origins;
+  EXPECT_EQ(shell::answer_asset_request(context, "/")->link,
+            "<https://a.example>; rel=preconnect, <http://127.0.0.1:8080>; rel=preconnect");
+  context.preconnect_origins = {};
+  EXPECT_FALSE(shell::answer_asset_request(context, "/")->link);
 }
 
 TEST(PackagedPages, BodiesDecompressToThePagesAsWritten) {

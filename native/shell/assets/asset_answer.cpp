@@ -21,6 +21,16 @@ std::string policy_for(const AppContext& context, const PackedAsset& asset) {
   return compose_policy(security.content_security_policy, additions);
 }
 
+std::optional<std::string> preconnect_link(std::span<const std::string> origins) {
+  if (origins.empty()) return std::nullopt;
+  std::string link;
+  for (const auto& origin : origins) {
+    if (!link.empty()) link += ", ";
+    link += "<" + origin + ">; rel=preconnect";
+  }
+  return link;
+}
+
 }  // namespace
 
 std::optional<AssetAnswer> answer_asset_request(const AppContext& context, std::string_view request_path) {
@@ -29,8 +39,11 @@ std::optional<AssetAnswer> answer_asset_request(const AppContext& context, std::
   auto body = brotli_decode(resolved->asset->brotli, resolved->asset->size);
   if (!body) return std::nullopt;  // the build produced the data, so this does not happen
 
-  AssetAnswer answer{std::move(*body), resolved->media_type, std::nullopt};
-  if (is_html(resolved->media_type)) answer.content_security_policy = policy_for(context, *resolved->asset);
+  AssetAnswer answer{std::move(*body), resolved->media_type, std::nullopt, std::nullopt};
+  if (is_html(resolved->media_type)) {
+    answer.content_security_policy = policy_for(context, *resolved->asset);
+    answer.link = preconnect_link(context.preconnect_origins);
+  }
   return answer;
 }
 

@@ -33,6 +33,7 @@ void answer(WebKitURISchemeRequest* request, const AppContext& context) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (answer->content_security_policy)
     soup_message_headers_append(headers, "Content-Security-Policy", answer->content_security_policy->c_str());
+  if (answer->link) soup_message_headers_append(headers, "Link", answer->link->c_str());
   for (const auto& header : context.config->security.extra_headers)
     soup_message_headers_append(headers, std::string(header.name).c_str(), std::string(header.value).c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership

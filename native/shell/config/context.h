@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "shell/config/app_config.h"
 
 namespace shell {
@@ -13,6 +16,9 @@ struct AppContext {
   const AppConfig* config = nullptr;
   const AssetTable* pages = nullptr;
   const AccessTables* access = nullptr;
+  // Origins the packaged HTML pages have WebKit connect to while they run (`Link: <origin>;
+  // rel=preconnect`), so the page they move to finds its connection open.
+  std::span<const std::string> preconnect_origins;
 };
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 
 #include "shell/core/blocking_pool.h"
 #include "src/navigation/classify.h"
+#include "src/site/first_check.h"
 #include "src/site/reachability.h"
 #include "src/site/site_url.h"
 
@@ -27,11 +28,13 @@ std::string site_page_answer(const std::string& args_json) {
 bool handle_page_command(shell::Invocation& invocation) {
   if (invocation.command == "check_site") {
     shell::run_blocking([reply = std::move(invocation.reply)]() mutable {
-      bool reachable = false;
-      try {
-        reachable = site::is_reachable();
-      } catch (...) {
-        // A probe that fails to finish counts as unreachable.
+      bool reachable = site::first_check().take_reachable();
+      if (!reachable) {
+        try {
+          reachable = site::is_reachable();
+        } catch (...) {
+          // A probe that fails to finish counts as unreachable.
+        }
       }
       reply.json(reachable ? "true" : "false");
     });

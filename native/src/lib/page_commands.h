@@ -6,8 +6,9 @@ namespace qiro {
 
 // The program's own commands, for the splash page:
 //   site_url    the site's address as a JSON string, answered at once;
-//   check_site  true or false from a fresh reachability probe, answered from the pool for
-//               blocking work; never an error;
+//   check_site  true or false from a reachability probe, answered from the pool for blocking
+//               work; never an error. The first call takes the probe started at launch when
+//               that found the site (site::first_check); every other answer is a fresh probe;
 //   site_page   for {"address": text}: that address as a JSON string when it is one of the
 //               site's own pages (what the window may show as the site), else null; at once.
 // Names are matched exactly; any other name is not ours.

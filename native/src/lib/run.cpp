@@ -9,8 +9,24 @@
 #include "src/lib/app_context.h"
 #include "src/lib/main_window.h"
 #include "src/lib/page_commands.h"
+#include "src/site/first_check.h"
+#include "src/site/reachability.h"
 
 namespace qiro {
+namespace {
+
+// The site's first probe, started while the window and its web view are still being built, so
+// that the splash page's question finds its answer waiting.
+class ProbeAhead final : public shell::Facility {
+ public:
+  std::string_view name() const override { return "probe_ahead"; }
+  shell::Status setup(const shell::AppHandle&) override {
+    site::first_check().start([] { return site::is_reachable(); });
+    return {};
+  }
+};
+
+}  // namespace
 
 void run() { run_with(app_context()); }
 
@@ -23,6 +39,8 @@ void run_with(const shell::AppContext& context, std::function<void(const shell::
       [](const shell::AppHandle& app, std::vector<std::string>, std::string, std::string startup_id) {
         focus_main_window(app, std::move(startup_id));
       }));
+  // Only the copy that shows the window gets here: one that handed over has ended.
+  builder.register_facility(std::make_unique<ProbeAhead>());
   // The window comes back where and how it was left; whether it was shown is not remembered.
   builder.register_facility(std::make_unique<shell::window_state::WindowStateFacility>(
       shell::window_state::WindowAspects::all().without(shell::window_state::Aspect::Visible)));

@@ -73,3 +73,38 @@ def post_mortem(process, log_path):
     with open(log_path, errors="replace") as f:
         output = f.read().strip() or "(nothing)"
     return f"exit status: {status}; its output:\n{output}"
+
+
+def descendants(pid):
+    """`pid` and every process below it, parents before their children."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    tree, todo = [], [pid]
+    while todo:
+        current = todo.pop(0)
+        tree.append(current)
+        todo.extend(children.get(current, []))
+    return tree
+
+
+def command_name(pid):
+    """The kernel's name of the process (its first 15 bytes), or "" once it is gone."""
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def environment(pid):
+    """The environment the process started with, as a list of b"NAME=value"."""
+    with open(f"/proc/{pid}/environ", "rb") as f:
+        return [item for item in f.read().split(b"\0") if item]

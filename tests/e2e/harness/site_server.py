@@ -80,6 +80,14 @@ class _Handler(BaseHTTPRequestHandler):
 class _Server(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    tls = None
+
+    def get_request(self):
+        sock, peer = super().get_request()
+        if self.tls:
+            # The handshake happens on the first read, in the connection's own thread.
+            sock = self.tls.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
+        return sock, peer
 
     def process_request(self, request, client_address):
         # Before the connection's thread starts: threads may run in any order, accepting does not.
@@ -88,7 +96,8 @@ class _Server(ThreadingHTTPServer):
 
     def handle_error(self, request, client_address):
         # A client may drop a connection mid-answer (a cancelled download does): not a fault.
-        if not isinstance(sys.exc_info()[1], ConnectionError):
+        # Over TLS, every probe is a handshake that fails.
+        if not self.tls and not isinstance(sys.exc_info()[1], ConnectionError):
             super().handle_error(request, client_address)
 
 
@@ -112,10 +121,11 @@ class Gate:
 class SiteServer:
     """Serves `pages` on host:port: {path: html text, (status, content type, bytes[, headers]), a
     Gate, or a function that writes the whole answer itself to the request handler's wfile,
-    after which the connection closes}."""
+    after which the connection closes}; over TLS with `tls` (a server-side ssl.SSLContext)."""
 
-    def __init__(self, host="127.0.0.1", port=0, pages=None):
+    def __init__(self, host="127.0.0.1", port=0, pages=None, tls=None):
         self.host, self.port = host, port
+        self.tls = tls
         self.pages = dict(pages or {})
         self._lock = threading.Lock()
         self._connections = []
@@ -130,6 +140,7 @@ class SiteServer:
             server_class = type("_Server6", (_Server,), {"address_family": socket.AF_INET6})
         self._server = server_class((self.host, self.port), _Handler)
         self._server.site = self
+        self._server.tls = self.tls
         self.port = self._server.server_address[1]
         self._thread = threading.Thread(target=self._server.serve_forever, kwargs={"poll_interval": 0.05},
                                         daemon=True)
@@ -157,7 +168,7 @@ class SiteServer:
     @property
     def url(self):
         host = f"[{self.host}]" if ":" in self.host else self.host
-        return f"http://{host}:{self.port}/"
+        return f"{'https' if self.tls else 'http'}://{host}:{self.port}/"
 
     # What the server saw.
     def connections(self):
