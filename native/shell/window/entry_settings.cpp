@@ -144,10 +144,12 @@ void apply_window_entry(GtkWindow* window, const WindowEntry& entry, const Windo
   apply_window_manager_hints(window, entry);
   apply_icon(window, icon);
   apply_background(window, entry);
-  if (entry.theme) {
-    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-                 *entry.theme == Theme::Dark ? TRUE : FALSE, nullptr);
-  }
+}
+
+void apply_theme(const WindowEntry& entry) {
+  if (!entry.theme) return;
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", *entry.theme == Theme::Dark ? TRUE : FALSE,
+               nullptr);
 }
 
 GRef<WebKitSettings> make_web_settings(const WindowEntry& entry) {

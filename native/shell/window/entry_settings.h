@@ -15,6 +15,10 @@ namespace shell {
 // window is first shown.
 void apply_window_entry(GtkWindow* window, const WindowEntry& entry, const WindowIcon& icon);
 
+// The entry's theme variant, for every window: GTK parses the whole theme again each time it is
+// set (some 20 ms), so it is set once the page has started loading.
+void apply_theme(const WindowEntry& entry);
+
 // The WebKit side: JavaScript, developer tools, user agent, background throttling.
 GRef<WebKitSettings> make_web_settings(const WindowEntry& entry);
 

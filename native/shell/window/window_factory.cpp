@@ -88,6 +88,8 @@ void open_window(WindowState& window, const WindowEntry& entry) {
   const std::string url = start_url(entry);
   defer_compositing_past_packaged_pages(window.web_view, url);
   webkit_web_view_load_uri(window.web_view, url.c_str());
+  // The web process starts beside this, and the window is not drawn yet.
+  apply_theme(entry);
   if (!entry.visible) return;
   gtk_widget_show_all(GTK_WIDGET(window.window));
   if (entry.focus) gtk_window_present(window.window);
