@@ -23,19 +23,23 @@ FUZZ_SECONDS  ?= 60
 BENCH_HTTPS_BUILD    ?= build/bench-https
 BENCH_HTTPS_SITE_URL ?= https://127.0.0.1:47812
 
-.PHONY: run test package demo bench deps build-run build-test clean
+.PHONY: run test package demo bench deps-run deps-test build-run build-test clean
 
-deps:
-	@./scripts/install-deps
+# What each road needs of scripts/debian-packages.txt: running only the build and the
+# program's own run-time programs; testing everything the suite starts and checks.
+deps-run:
+	@./scripts/install-deps build run
+deps-test:
+	@./scripts/install-deps build run test package fuzz
 
-build-run: deps
+build-run: deps-run
 	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 
 run: build-run
 	$(RUN_BUILD)/native/qiro_desktop
 
-build-test: deps
+build-test: deps-test
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
 	      -DQIRO_SITE_URL=$(TEST_SITE_URL)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
@@ -43,19 +47,21 @@ build-test: deps
 test: build-test
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
-package: deps
+package: deps-run
+	@./scripts/install-deps package
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack
-	-lintian $(PACKAGE_BUILD)/package/*.deb
+	-lintian -EIL +pedantic $(PACKAGE_BUILD)/package/*.deb
 
-demo: deps
+demo: deps-run
 	cmake -S . -B $(DEMO_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
 	      -DQIRO_SITE_URL=$(DEMO_SITE_URL)
 	cmake --build $(DEMO_BUILD) -j $(JOBS) --target qiro_desktop
 	python3 demo/run_demo.py $(DEMO_BUILD)/native/qiro_desktop $(DEMO_SITE_URL)
 
 bench: build-test
+	@./scripts/install-deps bench
 	cmake -S . -B $(BENCH_HTTPS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
 	      -DQIRO_SITE_URL=$(BENCH_HTTPS_SITE_URL)
 	cmake --build $(BENCH_HTTPS_BUILD) -j $(JOBS) --target qiro_desktop
@@ -64,13 +70,14 @@ bench: build-test
 
 .PHONY: test-sanitize fuzz
 
-test-sanitize: deps
+test-sanitize: deps-test
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
 	      -DQIRO_SITE_URL=$(TEST_SITE_URL) -DQIRO_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-fuzz: deps
+fuzz: deps-run
+	@./scripts/install-deps fuzz
 	python3 fuzz/run_fuzzers.py --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS)
 
 clean:

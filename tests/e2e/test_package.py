@@ -2,17 +2,23 @@
 window is grouped under the launcher it installs."""
 
 import configparser
+import email.utils
+import gzip
 import os
+import re
 import shutil
 import struct
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
-from harness import Program, ProgramTestCase, wait_until
+from harness import Program, ProgramTestCase, TimedOut, wait_until
 from harness.case import required_env
 
 IDENTIFIER = "com.qiro.desktop"
+# Every size the icon theme gets, and the window's icon list, as drawn in native/icons/.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def png_size(path):
@@ -61,20 +67,53 @@ class Package(ProgramTestCase):
         packages = [alternative.split()[0] for alternative in depends.split(", ")]
         for sandbox in ("bubblewrap", "xdg-dbus-proxy"):
             self.assertIn(sandbox, packages)
-        for plugin in ("gstreamer1.0-plugins-good", "gstreamer1.0-plugins-bad", "gstreamer1.0-pulseaudio"):
-            self.assertIn(plugin, self.field("Recommends"))
+        # Only what the microphone needs is recommended; the rest is the user's choice.
+        self.assertEqual(self.field("Recommends"), "gstreamer1.0-pulseaudio | gstreamer1.0-pipewire")
+        self.assertEqual(self.field("Suggests"), "gstreamer1.0-alsa, gstreamer1.0-plugins-bad, gstreamer1.0-libav")
+
+    def test_lintian_finds_nothing(self):
+        result = subprocess.run(["lintian", "-EvIL", "+pedantic", self.deb], capture_output=True, text=True, timeout=300)
+        # Lintian's notes on what it checks are not findings; its warning about running as
+        # root is about the suite, not the package.
+        findings = [line for line in (result.stdout + result.stderr).splitlines()
+                    if not line.startswith("N:") and line != "running with root privileges is not recommended!"]
+        self.assertEqual((result.returncode, findings), (0, []))
+
+    def test_binary_is_hardened_and_stripped(self):
+        program = self.installed("/usr/games/qiro_desktop")
+        report = subprocess.run(["hardening-check", program], capture_output=True, text=True, timeout=120).stdout
+        for line in ("Position Independent Executable", "Stack protected", "Fortify Source functions",
+                     "Read-only relocations", "Immediate binding"):
+            self.assertRegex(report, rf"{line}: yes", report)
+        # Control-flow protection needs every object linked to carry its mark, and Debian 12's
+        # C library start files (crti.o, crtn.o, Scrt1.o) carry none: no Debian 12 program has it.
+        self.assertEqual(subprocess.run(["hardening-check", "--quiet", "--nocfprotection", program],
+                                        capture_output=True, text=True, timeout=120).returncode, 0, report)
+        sections = subprocess.run(["readelf", "-S", "-W", program], capture_output=True, text=True, check=True).stdout
+        for section in (".symtab", ".debug_info", ".comment", ".note "):
+            self.assertNotIn(section, sections)
 
     def test_installed_files(self):
         program = self.installed("/usr/games/qiro_desktop")
         self.assertTrue(os.access(program, os.X_OK))
-        for size, (width, height) in (("32x32", (32, 32)), ("128x128", (128, 128)), ("256x256", (256, 256))):
-            icon = self.installed(f"/usr/share/icons/hicolor/{size}/apps/{IDENTIFIER}.png")
-            self.assertEqual(png_size(icon), (width, height), size)
+        # The command on every PATH is the same program, with its manual page.
+        command = self.installed("/usr/bin/qiro-desktop")
+        self.assertEqual(os.readlink(command), "../games/qiro_desktop")
+        self.assertTrue(os.path.samefile(command, program))
+        self.assertTrue(os.path.samefile(self.installed("/usr/share/man/man6/qiro-desktop.6.gz"),
+                                         self.installed("/usr/share/man/man6/qiro_desktop.6.gz")))
+        for size in ICON_SIZES:
+            icon = self.installed(f"/usr/share/icons/hicolor/{size}x{size}/apps/{IDENTIFIER}.png")
+            self.assertEqual(png_size(icon), (size, size), size)
         for path in (f"/usr/share/icons/hicolor/scalable/apps/{IDENTIFIER}.svg",
                      f"/usr/share/metainfo/{IDENTIFIER}.metainfo.xml",
                      "/usr/share/doc/qiro-desktop/copyright", "/usr/share/doc/qiro-desktop/changelog.gz",
-                     "/usr/share/man/man6/qiro_desktop.6.gz"):
+                     "/usr/share/man/man6/qiro_desktop.6.gz", "/usr/share/lintian/overrides/qiro-desktop"):
             self.assertTrue(os.path.isfile(self.installed(path)), path)
+        with gzip.open(self.installed("/usr/share/man/man6/qiro_desktop.6.gz"), "rt", encoding="utf-8") as page:
+            manual = page.read()
+        for named in ("qiro-desktop", "gtk-launch com.qiro.desktop.desktop", "$XDG_CACHE_HOME/com.qiro.desktop/"):
+            self.assertIn(named, manual)
 
     def test_desktop_entry_and_metainfo_validate(self):
         entry = self.desktop_entry()
@@ -86,10 +125,28 @@ class Package(ProgramTestCase):
         result = subprocess.run(["desktop-file-validate", self.installed(f"/usr/share/applications/{IDENTIFIER}.desktop")],
                                 capture_output=True, text=True)
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
-        result = subprocess.run(["appstreamcli", "validate", "--no-net",
-                                 self.installed(f"/usr/share/metainfo/{IDENTIFIER}.metainfo.xml")],
-                                capture_output=True, text=True)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        metainfo = self.installed(f"/usr/share/metainfo/{IDENTIFIER}.metainfo.xml")
+        for validator in (["appstreamcli", "validate", "--pedantic", "--no-net", "--no-color"],
+                          ["appstream-util", "validate-relax", "--nonet"]):
+            result = subprocess.run(validator + [metainfo], capture_output=True, text=True, timeout=120)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertNotRegex(result.stdout + result.stderr, r"(?m)^\s*[WEI]:", validator[0])
+
+    def test_metainfo_names_this_release(self):
+        component = ElementTree.parse(self.installed(f"/usr/share/metainfo/{IDENTIFIER}.metainfo.xml")).getroot()
+        release = component.find("releases/release")
+        self.assertEqual(release.get("version"), self.field("Version"))
+        # The same day as the package's changelog entry for it.
+        with gzip.open(self.installed("/usr/share/doc/qiro-desktop/changelog.gz"), "rt", encoding="utf-8") as log:
+            signed = re.search(r"^ -- .+?  (.+)$", log.read(), re.M).group(1)
+        self.assertEqual(release.get("date"), email.utils.parsedate_to_datetime(signed).date().isoformat())
+        self.assertEqual(component.find("launchable").text, f"{IDENTIFIER}.desktop")
+        self.assertEqual(sorted(binary.text for binary in component.findall("provides/binary")),
+                         ["qiro-desktop", "qiro_desktop"])
+        ratings = {attribute.get("id"): attribute.text
+                   for attribute in component.findall("content_rating/content_attribute")}
+        for chat in ("social-chat", "social-audio"):
+            self.assertIn(ratings.get(chat), ("moderate", "intense"), chat)
 
     def test_running_window_belongs_to_the_launcher(self):
         run = Program(self.installed("/usr/games/qiro_desktop"), self.home, display=self.display, bus=self.bus)
@@ -99,8 +156,18 @@ class Package(ProgramTestCase):
         wm_class = self.display.run("xprop", "-id", str(window), "WM_CLASS")
         self.assertIn(f'"{IDENTIFIER}", "{IDENTIFIER}"', wm_class)
         self.assertEqual(self.desktop_entry()["StartupWMClass"], IDENTIFIER)
-        icon = self.display.run("xprop", "-id", str(window), "_NET_WM_ICON")
-        self.assertIn("32 x 32", wait_until(lambda: icon, 5))
+
+        seen = []
+
+        def every_icon_size():
+            icons = self.display.run("xprop", "-notype", "-id", str(window), "_NET_WM_ICON")
+            seen[:] = sorted({int(size) for size in re.findall(r"Icon \((\d+) x \1\)", icons)})
+            return seen == list(ICON_SIZES)
+
+        try:
+            wait_until(every_icon_size, 5, message="every size in the window's icons")
+        except TimedOut:
+            self.fail(f"the window's icons: {seen}, wanted {list(ICON_SIZES)}")
 
 
 if __name__ == "__main__":
