@@ -1,17 +1,25 @@
-// The configuration the program runs from is what native/config/ says, and a bad value in it
-// fails the build, naming the value.
+// The configuration the program runs from is what native/config/ and native/icons/ say, and a
+// bad value or icon fails the build, naming it.
 
 #include "tools/gen_config/access_config.h"
 #include "tools/gen_config/app_config.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "shell/access/access_check.h"
+#include "shell/core/gobject_ref.h"
 #include "src/lib/generated.h"
+#include "support/temp_folder.h"
+#include "tools/gen_config/icon_file.h"
 #include "tools/gen_config/json_object.h"
 
 namespace {
@@ -20,6 +28,11 @@ nlohmann::json read_json(const char* path) {
   std::ifstream in(path);
   return nlohmann::json::parse(in);
 }
+
+std::string shipped_icon(const char* file) { return std::string(QIRO_ICON_DIR) + "/" + file; }
+
+// A valid list for the cases that spoil something else.
+std::vector<config::IconPixels> one_icon() { return {{"icon.png", 2, std::vector<std::uint8_t>(2 * 2 * 4, 0xff)}}; }
 
 const shell::WindowEntry& main_entry() {
   for (const auto& entry : qiro::generated::app_config().windows)
@@ -50,6 +63,34 @@ TEST(CompiledInConfiguration, HoldsTheShippedValues) {
   EXPECT_EQ(entry.background_color->alpha, 255);
 }
 
+// Every size the build lists reaches the window with its file's pixels; the small ones, drawn
+// for their size, keep the icon theme's margin clear around the square.
+TEST(CompiledInConfiguration, CarriesEveryShippedIconSize) {
+  const std::pair<int, const char*> kShipped[] = {{16, "16x16.png"},   {24, "24x24.png"},   {32, "32x32.png"},
+                                                  {48, "48x48.png"},   {64, "64x64.png"},   {128, "128x128.png"},
+                                                  {256, "128x128@2x.png"}};
+  const auto icons = qiro::generated::app_config().window_icons;
+  ASSERT_EQ(icons.size(), std::size(kShipped));
+  for (const auto& [size, file] : kShipped) {
+    SCOPED_TRACE(file);
+    const auto icon = std::ranges::find(icons, size, &shell::WindowIcon::size);
+    ASSERT_NE(icon, icons.end());
+    const auto shipped = config::read_icon(shipped_icon(file));
+    ASSERT_EQ(shipped.size, size);
+    EXPECT_TRUE(std::ranges::equal(icon->rgba, shipped.rgba));
+
+    const auto alpha = [&](int x, int y) { return shipped.rgba[(y * size + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0) << "corner";
+    EXPECT_EQ(alpha(size / 2, size / 2), 255) << "centre";
+    if (size > 64) continue;
+    const int margin = size / 16;
+    for (int along = 0; along < size; ++along)
+      for (int in = 0; in < margin; ++in)
+        ASSERT_EQ(alpha(along, in) | alpha(in, along) | alpha(along, size - 1 - in) | alpha(size - 1 - in, along), 0)
+            << "margin at " << along << ", " << in;
+  }
+}
+
 TEST(CompiledInConfiguration, ResolvesPermissionSetsIntoTheCommandsTheyName) {
   const auto& tables = qiro::generated::access_tables();
   const auto local_main = [&](std::string_view command) {
@@ -77,8 +118,7 @@ TEST_P(GeneratorRefuses, BadValue) {
   c.spoil(document);
   try {
     if (c.generator == Generator::App)
-      config::generate_app_config(document, {2, std::vector<std::uint8_t>(2 * 2 * 4, 0xff)}, "app.json",
-                                  "qiro::generated", "app_config");
+      config::generate_app_config(document, one_icon(), "app.json", "qiro::generated", "app_config");
     else
       config::generate_access_tables(document, "qiro::generated", "access_tables");
     FAIL() << "accepted";
@@ -149,5 +189,72 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"ScopesAreNotReadByAnyCommand", kAccess, [](auto& d) { d["scopes"]["global"].push_back("$HOME/*"); },
                  "scopes.global"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string save_png(const std::filesystem::path& path, bool alpha, int width, int height) {
+  auto pixbuf = shell::GRef<GdkPixbuf>::adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, width, height));
+  gdk_pixbuf_fill(pixbuf.get(), 0x5f4cfeff);
+  if (!gdk_pixbuf_save(pixbuf.get(), path.c_str(), "png", nullptr, nullptr))
+    throw std::runtime_error("cannot save " + path.string());
+  return path.string();
+}
+
+// One bad icon among good ones stops the build, and the message names that one.
+struct BadIcon {
+  const char* name;
+  std::function<config::IconPixels(const std::string& path)> make;  // the bad icon, as the file `path`
+  const char* message;
+};
+
+class IconListRefused : public testing::TestWithParam<BadIcon> {};
+
+TEST_P(IconListRefused, NamingTheBadIcon) {
+  const auto& c = GetParam();
+  const test_support::TempFolder folder("qiro-icons");
+  const std::string bad = (folder.path() / "bad.png").string();
+  try {
+    std::vector<config::IconPixels> icons;
+    icons.push_back(config::read_icon(shipped_icon("16x16.png")));
+    icons.push_back(c.make(bad));
+    icons.push_back(config::read_icon(shipped_icon("32x32.png")));
+    config::generate_app_config(read_json(QIRO_APP_CONFIG_JSON), icons, "app.json", "qiro::generated", "app_config");
+    FAIL() << "accepted";
+  } catch (const config::ConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("window icon " + bad + ": " + c.message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IconListRefused,
+    testing::Values(
+        BadIcon{"NoAlpha", [](auto& path) { return config::read_icon(save_png(path, false, 24, 24)); },
+                "expected a square 8-bit RGBA PNG"},
+        BadIcon{"NotSquare", [](auto& path) { return config::read_icon(save_png(path, true, 24, 20)); },
+                "expected a square 8-bit RGBA PNG"},
+        BadIcon{"NotAnImage",
+                [](auto& path) {
+                  std::ofstream(path) << "not a picture";
+                  return config::read_icon(path);
+                },
+                ""},
+        BadIcon{"PixelsCutShort",
+                [](auto& path) { return config::IconPixels{path, 24, std::vector<std::uint8_t>(24 * 24 * 4 - 1)}; },
+                "expected square RGBA pixels"},
+        BadIcon{"SecondOfASize",
+                [](auto& path) {
+                  auto again = config::read_icon(shipped_icon("16x16.png"));
+                  again.name = path;
+                  return again;
+                },
+                "a second icon of 16x16 pixels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IconList, MustNotBeEmpty) {
+  try {
+    config::generate_app_config(read_json(QIRO_APP_CONFIG_JSON), {}, "app.json", "qiro::generated", "app_config");
+    FAIL() << "accepted";
+  } catch (const config::ConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("window icons: none given"), std::string::npos) << e.what();
+  }
+}
 
 }  // namespace

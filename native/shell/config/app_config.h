@@ -100,7 +100,7 @@ struct AppConfig {
   std::span<const WindowEntry> windows;
   SecurityConfig security;
   bool bridge_enabled = true;
-  WindowIcon window_icon;
+  std::span<const WindowIcon> window_icons;  // one for each size
 };
 
 }  // namespace shell

@@ -1,6 +1,8 @@
 #include "shell/window/entry_settings.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "shell/assets/page_server.h"
 #include "shell/core/signal.h"
@@ -77,12 +79,24 @@ void apply_window_manager_hints(GtkWindow* window, const WindowEntry& entry) {
   }
 }
 
-void apply_icon(GtkWindow* window, const WindowIcon& icon) {
-  if (icon.size <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.size) * icon.size * 4) return;
-  g_autoptr(GBytes) bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
-  auto pixbuf = GRef<GdkPixbuf>::adopt(
-      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.size, icon.size, icon.size * 4));
-  gtk_window_set_icon(window, pixbuf.get());
+// Every size goes to the window manager, which picks the one it shows: scaling a single icon
+// up or down to a task bar's or a switcher's size blurs it.
+void apply_icons(GtkWindow* window, std::span<const WindowIcon> icons) {
+  std::vector<GRef<GdkPixbuf>> pixbufs;
+  for (const auto& icon : icons) {
+    if (icon.size <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.size) * icon.size * 4) continue;
+    g_autoptr(GBytes) bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
+    pixbufs.push_back(GRef<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.size, icon.size, icon.size * 4)));
+  }
+  if (pixbufs.empty()) return;
+  // Smallest first: where the X server takes only small requests, GDK keeps the icons up to the
+  // first one that no longer fits, so it is the large ones that go.
+  std::ranges::sort(pixbufs, {}, [](const GRef<GdkPixbuf>& pixbuf) { return gdk_pixbuf_get_width(pixbuf.get()); });
+  // The list only borrows the pixbufs; GTK takes references of its own to them.
+  g_autoptr(GList) list = nullptr;
+  for (auto it = pixbufs.rbegin(); it != pixbufs.rend(); ++it) list = g_list_prepend(list, it->get());
+  gtk_window_set_icon_list(window, list);
 }
 
 void apply_background(GtkWindow* window, const WindowEntry& entry) {
@@ -136,13 +150,13 @@ GdkRGBA to_gdk(const Rgba& color) {
   return GdkRGBA{color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
 }
 
-void apply_window_entry(GtkWindow* window, const WindowEntry& entry, const WindowIcon& icon) {
+void apply_window_entry(GtkWindow* window, const WindowEntry& entry, std::span<const WindowIcon> icons) {
   gtk_window_set_title(window, std::string(entry.title).c_str());
   const Sizes sizes = fitted_sizes(window, entry);
   apply_size_limits(window, entry, sizes.minimum);
   apply_placement(window, entry, sizes.initial);
   apply_window_manager_hints(window, entry);
-  apply_icon(window, icon);
+  apply_icons(window, icons);
   apply_background(window, entry);
 }
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <span>
 #include <string>
 
 #include "shell/config/app_config.h"
@@ -11,9 +12,9 @@
 namespace shell {
 
 // The GTK side of a window entry: title, sizes (made smaller where the monitor cannot hold
-// them), placement, decorations, task-bar behaviour, icon and background. Applied before the
+// them), placement, decorations, task-bar behaviour, icons and background. Applied before the
 // window is first shown.
-void apply_window_entry(GtkWindow* window, const WindowEntry& entry, const WindowIcon& icon);
+void apply_window_entry(GtkWindow* window, const WindowEntry& entry, std::span<const WindowIcon> icons);
 
 // The entry's theme variant, for every window: GTK parses the whole theme again each time it is
 // set (some 20 ms), so it is set once the page has started loading.

@@ -42,7 +42,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
   state->hooks = std::move(hooks);
 
   state->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  apply_window_entry(state->window, entry, context.config->window_icon);
+  apply_window_entry(state->window, entry, context.config->window_icons);
   if (parts.parent) gtk_window_set_transient_for(state->window, parts.parent);
 
   auto settings = make_web_settings(entry);

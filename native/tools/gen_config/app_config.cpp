@@ -1,6 +1,7 @@
 #include "tools/gen_config/app_config.h"
 
 #include <regex>
+#include <set>
 
 #include "tools/codegen/cpp_literal.h"
 #include "tools/gen_config/json_object.h"
@@ -185,10 +186,29 @@ std::string emit_security(JsonObject security, std::string& decls) {
   return out + "  },\n";
 }
 
+// The window manager shows whichever size of the table suits it, so a second icon of a size
+// already there would never be seen: it is taken for a mistake in the list.
+std::string emit_icons(std::span<const IconPixels> icons) {
+  if (icons.empty()) throw ConfigError("window icons: none given");
+  std::string arrays;
+  std::string table = "constexpr shell::WindowIcon kWindowIcons[] = {\n";
+  std::set<int> sizes;
+  for (const auto& icon : icons) {
+    if (icon.size <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.size) * icon.size * 4)
+      throw ConfigError("window icon " + icon.name + ": expected square RGBA pixels");
+    const std::string size = std::to_string(icon.size);
+    if (!sizes.insert(icon.size).second)
+      throw ConfigError("window icon " + icon.name + ": a second icon of " + size + "x" + size + " pixels");
+    arrays += "constexpr std::uint8_t kWindowIcon" + size + "[] = {" + codegen::byte_list(icon.rgba) + "\n};\n\n";
+    table += "    {" + size + ", kWindowIcon" + size + "},\n";
+  }
+  return arrays + table + "};\n\n";
+}
+
 }  // namespace
 
-std::string generate_app_config(const nlohmann::json& document, const IconPixels& icon, std::string_view source_name,
-                                std::string_view ns, std::string_view function_name) {
+std::string generate_app_config(const nlohmann::json& document, std::span<const IconPixels> icons,
+                                std::string_view source_name, std::string_view ns, std::string_view function_name) {
   JsonObject root(document, "");
   std::string decls;
   const std::string identity = emit_identity(root.object("identity"));
@@ -211,14 +231,13 @@ std::string generate_app_config(const nlohmann::json& document, const IconPixels
   bridge.finish();
   root.finish();
 
-  if (icon.size <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.size) * icon.size * 4)
-    throw ConfigError("window icon: expected square RGBA pixels");
+  const std::string icon_table = emit_icons(icons);
 
   std::string out =
       "// Generated at build time from the application configuration. Do not edit.\n"
       "#include <cstdint>\n#include <optional>\n#include <string_view>\n\n#include \"shell/config/app_config.h\"\n\n";
   out += "namespace " + std::string(ns) + " {\nnamespace {\n\n";
-  out += "constexpr std::uint8_t kWindowIcon[] = {" + codegen::byte_list(icon.rgba) + "\n};\n\n";
+  out += icon_table;
   out += decls;
   if (!windows.empty()) out += "constexpr shell::WindowEntry kWindows[] = {\n" + windows + "};\n\n";
   out += "}  // namespace\n\n";
@@ -229,7 +248,7 @@ std::string generate_app_config(const nlohmann::json& document, const IconPixels
   out += "  .windows = " + std::string(windows.empty() ? "{}" : "kWindows") + ",\n";
   out += security;
   out += "  .bridge_enabled = " + flag(bridge_enabled) + ",\n";
-  out += "  .window_icon = {" + std::to_string(icon.size) + ", kWindowIcon},\n";
+  out += "  .window_icons = kWindowIcons,\n";
   out += "  };\n  return config;\n}\n\n}  // namespace " + std::string(ns) + "\n";
   return out;
 }
