@@ -160,7 +160,7 @@ class Package(ProgramTestCase):
         seen = []
 
         def every_icon_size():
-            icons = self.display.run("xprop", "-notype", "-id", str(window), "_NET_WM_ICON")
+            icons = self.display.run("xprop", "-notype", "-len", "1000000", "-id", str(window), "_NET_WM_ICON")
             seen[:] = sorted({int(size) for size in re.findall(r"Icon \((\d+) x \1\)", icons)})
             return seen == list(ICON_SIZES)
 
