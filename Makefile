@@ -1,5 +1,5 @@
-# make run      – install what is missing, build, start the program
-# make test     – install what is missing, build the test variant, run the whole suite
+# make run      – install what building and running need, build, start the program
+# make test     – install what the suite needs too, build the test variant, run the whole suite
 # make package  – the Debian package, build/package/package/qiro-desktop_<version>_<arch>.deb
 # make demo     – the program and a small demo site together, all on loopback
 # make bench    – the benchmarks, side by side with what a user would pick instead
