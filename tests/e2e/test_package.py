@@ -41,6 +41,9 @@ class Package(ProgramTestCase):
         cls.deb = os.path.join(cls.work, debs[0])
         cls.root = os.path.join(cls.work, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True, timeout=60)
+        # The sanitizer build packages an instrumented binary, built without Debian's flags.
+        with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+            cls.hardened = "QIRO_DEBIAN_BUILD_FLAGS:BOOL=ON" in cache.read().splitlines()
 
     def field(self, name):
         return subprocess.run(["dpkg-deb", "-f", self.deb, name], capture_output=True, text=True, check=True).stdout.strip()
@@ -72,6 +75,8 @@ class Package(ProgramTestCase):
         self.assertEqual(self.field("Suggests"), "gstreamer1.0-alsa, gstreamer1.0-plugins-bad, gstreamer1.0-libav")
 
     def test_lintian_finds_nothing(self):
+        if not self.hardened:
+            self.skipTest("an instrumented build: lintian would rightly find it unhardened")
         result = subprocess.run(["lintian", "-EvIL", "+pedantic", self.deb], capture_output=True, text=True, timeout=300)
         # Lintian's notes on what it checks are not findings; its warning about running as
         # root is about the suite, not the package.
@@ -80,6 +85,8 @@ class Package(ProgramTestCase):
         self.assertEqual((result.returncode, findings), (0, []))
 
     def test_binary_is_hardened_and_stripped(self):
+        if not self.hardened:
+            self.skipTest("an instrumented build, made without Debian's flags")
         program = self.installed("/usr/games/qiro_desktop")
         report = subprocess.run(["hardening-check", program], capture_output=True, text=True, timeout=120).stdout
         for line in ("Position Independent Executable", "Stack protected", "Fortify Source functions",

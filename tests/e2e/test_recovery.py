@@ -110,7 +110,7 @@ class Recovery(ProgramTestCase):
         # Two entries, the lobby and the table: the offline page took no place in the history.
         self.wait_for_title(run, window, "table history=2")
         self.assertEqual(back.requests("/"), [])
-        self.assertTrue(back.probes() and back.probes()[0].time < table[0].time, "loaded without a probe first")
+        self.assertLess(back.wait_for_probes(1)[0].time, table[0].time, "loaded without a probe first")
 
     def test_page_that_fails_after_the_probe_answered_leaves_no_splash_page_behind(self):
         hanging_up = HangingUpServer(*site_address())
@@ -157,8 +157,8 @@ class Recovery(ProgramTestCase):
             self.assertEqual((len(site.requests("/")), len(site.probes())), (loads, probes))
 
             ask(box)
-            wait_until(lambda: len(site.requests("/")) > loads, 15, 0.05, f"the page after {what}")
-            self.assertGreater(len(site.probes()), probes)
+            load = wait_until(lambda: site.requests("/")[loads:], 15, 0.05, f"the page after {what}")[0]
+            self.assertLess(site.wait_for_probes(probes + 1)[probes].time, load.time, f"loaded without a probe after {what}")
             self.wait_for_title(run, window, f"lobby history={4 + number}")
 
 

@@ -21,10 +21,9 @@ class Splash(ProgramTestCase):
         window = run.wait_for_window()
         # The site page counts one history entry: the splash page was replaced, not left behind.
         self.wait_for_title(run, window, "history=1")
-        probes, loads = site.probes(), site.requests("/")
+        loads = site.requests("/")
         self.assertEqual(len(loads), 1)
-        self.assertGreaterEqual(len(probes), 1, "the site was loaded without being probed first")
-        self.assertLess(probes[0].time, loads[0].time)
+        self.assertLess(site.wait_for_probes(1)[0].time, loads[0].time, "the site was loaded without being probed first")
 
     def test_window_title_is_the_documents_even_when_empty(self):
         start_site(self, {"/": UNTITLED})
@@ -44,7 +43,7 @@ class Splash(ProgramTestCase):
         # The next attempt is at most one countdown away: the numbers left and the hint's going
         # as it tries, five steps at most. Missing it would start the countdown over.
         self.assertLessEqual(countdown.steps(), 5)
-        self.assertGreaterEqual(len(site.probes()), 1)
+        site.wait_for_probes(1)
         self.wait_for_title(run, window, "history=1")
 
     def test_retry_button_tries_at_once(self):

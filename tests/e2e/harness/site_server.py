@@ -16,6 +16,8 @@ from dataclasses import dataclass, field
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import unquote
 
+from .waits import wait_until
+
 
 @dataclass
 class Request:
@@ -182,6 +184,13 @@ class SiteServer:
 
     def probes(self):
         return [c for c in self.connections() if c.bare]
+
+    def wait_for_probes(self, count, timeout=10):
+        """The probes, once at least `count` of them are known. A connection is a probe only
+        once it has closed without a request, and the server may see that close after a request
+        that came later on another connection: a page the probe let load."""
+        return wait_until(lambda: len(self.probes()) >= count and self.probes(), timeout, 0.02,
+                          f"{count} probe(s) of the site")
 
     def reports(self, what):
         """What pages sent to /report/<what>?<JSON, URL-encoded>, decoded, in the order it came."""
