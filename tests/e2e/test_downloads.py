@@ -89,7 +89,7 @@ class Downloads(ProgramTestCase):
         return [w for w in self.wait_for_windows(run, 2) if w != window][0]
 
     def keys(self, window, *keys):
-        self.display.run("xdotool", "windowactivate", "--sync", str(window))
+        self.display.activate(window)
         self.display.run("xdotool", "key", "--clearmodifiers", *keys)
 
     def type_name(self, dialog, name):

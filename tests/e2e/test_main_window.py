@@ -98,7 +98,7 @@ class MainWindow(ProgramTestCase):
     def test_zoom_keys_scale_the_page_and_reset_it(self):
         run, window = self.start_and_wait_for_window()
         g = run.geometry(window)
-        self.display.run("xdotool", "windowactivate", "--sync", str(window))
+        self.display.activate(window)
         box = self.wait_for_logo(g)
         base_height = box[3] - box[1] + 1
         self.assertAlmostEqual(base_height, 48, delta=2)

@@ -157,8 +157,10 @@ class Recovery(ProgramTestCase):
             self.assertEqual((len(site.requests("/")), len(site.probes())), (loads, probes))
 
             ask(box)
-            load = wait_until(lambda: site.requests("/")[loads:], 15, 0.05, f"the page after {what}")[0]
-            self.assertLess(site.wait_for_probes(probes + 1)[probes].time, load.time, f"loaded without a probe after {what}")
+            wait_until(lambda: len(site.requests("/")) > loads, 15, 0.05, f"the page after {what}")
+            # Only the count: the page may come on a connection kept open, while the probe's new
+            # one waits for the server to accept it.
+            site.wait_for_probes(probes + 1)
             self.wait_for_title(run, window, f"lobby history={4 + number}")
 
 

@@ -63,17 +63,18 @@ class Splash(ProgramTestCase):
         self.assertLessEqual(countdown.steps(), 2)
 
     def test_offline_texts_follow_the_language(self):
+        # Each read in its own language only: read with both, "in" once came out as "т".
         cases = [
-            ("ru_RU.UTF-8", ["Нет соединения с сервером", "Повторим через", "Повторить"]),
-            ("en_US.UTF-8", ["No connection to the server", "Retrying in", "Retry"]),
+            ("ru_RU.UTF-8", "rus", ["Нет соединения с сервером", "Повторим через", "Повторить"]),
+            ("en_US.UTF-8", "eng", ["No connection to the server", "Retrying in", "Retry"]),
         ]
-        for locale, expected in cases:
+        for locale, languages, expected in cases:
             with self.subTest(locale=locale):
                 # A bus of its own: the run before it may not have left the old one yet.
                 run = self.program(bus=self.session_bus(), extra_env=locale_env(locale))
                 window = run.wait_for_window()
                 wait_for_offline(self, run, window)
-                text = splash_text(self.display.name, run.geometry(window))
+                text = splash_text(self.display.name, run.geometry(window), languages)
                 for words in expected:
                     self.assertIn(words, text)
                 run.stop()

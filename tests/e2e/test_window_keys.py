@@ -46,7 +46,7 @@ class WindowKeys(ProgramTestCase):
         run = start_reporting_program(self, home=home or self.home)
         window = run.wait_for_window()
         self.wait_for_title(run, window, pages["/"].split("<title>")[1].split("<")[0])
-        self.display.run("xdotool", "windowactivate", "--sync", str(window))
+        self.display.activate(window)
         return run, window
 
     def key(self, *keys):
@@ -113,7 +113,7 @@ class WindowKeys(ProgramTestCase):
         window = run.wait_for_window()
         geometry = run.geometry(window)
         wait_until(lambda: retry_button_box(self.grab_client(geometry)), 30, 0.05, "the offline state")
-        self.display.run("xdotool", "windowactivate", "--sync", str(window))
+        self.display.activate(window)
         self.key("F5")
         reload = run.wait_for_report("navigation", lambda value: value.startswith("reload "))
         # The splash page checks the site as it loads: reloaded, it checks again at once.

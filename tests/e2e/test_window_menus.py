@@ -59,7 +59,7 @@ class WindowMenus(ProgramTestCase):
         run = start_reporting_program(self)
         window = run.wait_for_window()
         wait_until(lambda: run.title(window) == "menus", 30, 0.05, "the page")
-        self.display.run("xdotool", "windowactivate", "--sync", str(window))
+        self.display.activate(window)
         return run, window
 
     def test_context_menu_offers_nothing_that_opens_a_window_or_saves_a_file_and_is_dark(self):

@@ -48,7 +48,7 @@ class ZoomKept(ProgramTestCase):
         run = self.program()
         window = run.wait_for_window()
         self.wait_for_width(run, window, 1.0)
-        self.display.run("xdotool", "windowactivate", "--sync", str(window))
+        self.display.activate(window)
         self.display.run("xdotool", "key", "ctrl+equal", "ctrl+equal")
         self.wait_for_width(run, window, 1.4)
         self.close(run, window)
@@ -65,7 +65,7 @@ class ZoomKept(ProgramTestCase):
 
         # Back again, the site opens at the kept zoom from its first moment.
         site = self.start_site()
-        self.display.run("xdotool", "windowactivate", "--sync", str(window))
+        self.display.activate(window)
         self.display.run("xdotool", "key", "F5")  # try again now
         self.wait_for_width(run, window, 1.4)
         widths = [int(unquote(r.path.split("?", 1)[1])) for r in site.requests() if r.path.startswith("/width?")]

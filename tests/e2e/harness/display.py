@@ -79,6 +79,18 @@ class Display:
             raise RuntimeError(f"{argv[0]} failed ({result.returncode}): {result.stderr.strip()}")
         return result.stdout
 
+    def activate(self, window, timeout=15):
+        """Gives `window` the focus through the window manager, and waits until it has it. The
+        manager drops a request that comes before it has taken the window on (a dialog just
+        mapped), so the request is sent again until it takes."""
+        def active():
+            if self.run("xdotool", "getactivewindow", check=False).strip() == str(window):
+                return True
+            self.run("xdotool", "windowactivate", str(window), check=False)
+            return False
+
+        wait_until(active, timeout, 0.2, f"window {window} to have the focus")
+
     def stop(self):
         if self.name:
             screen.disconnect(self.name)
