@@ -5,6 +5,7 @@ neither a part of itself nor a damaged file behind; and the user learns how it e
 
 import json
 import os
+import re
 import threading
 import unittest
 
@@ -84,9 +85,24 @@ class Downloads(ProgramTestCase):
     def wait_for_windows(self, run, count):
         return wait_until(lambda: len(run.windows()) == count and run.windows(), 20, 0.05, f"{count} windows")
 
+    def dialog_over(self, run, parent, what):
+        """A dialog of the program's over `parent`, not any other window of its that is on the
+        screen for a moment (a tooltip, a popup)."""
+        def dialogs():
+            found = []
+            for other in (w for w in run.windows() if w != parent):
+                props = self.display.run("xprop", "-id", str(other), "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE",
+                                         check=False)
+                over = re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)", props)
+                if over and int(over.group(1), 16) == parent and "_NET_WM_WINDOW_TYPE_DIALOG" in props:
+                    found.append(other)
+            return found
+
+        return wait_until(dialogs, 20, 0.05, what)[0]
+
     def save_dialog(self, run, window):
         """The save dialog the click brought up."""
-        return [w for w in self.wait_for_windows(run, 2) if w != window][0]
+        return self.dialog_over(run, window, "the save dialog")
 
     def keys(self, window, *keys):
         self.display.activate(window)
@@ -99,10 +115,8 @@ class Downloads(ProgramTestCase):
 
     def confirm_replacing(self, run, dialog, answer):
         """Accepts the proposed name, which is taken, and answers the dialog's question about it."""
-        before = set(run.windows())
         self.keys(dialog, "Return")
-        question = wait_until(lambda: set(run.windows()) - before, 20, 0.05, "the question about replacing")
-        self.keys(question.pop(), answer)
+        self.keys(self.dialog_over(run, dialog, "the question about replacing"), answer)
 
     # What the test sees.
     def folder(self):

@@ -68,7 +68,9 @@ class ZoomKept(ProgramTestCase):
         self.display.activate(window)
         self.display.run("xdotool", "key", "F5")  # try again now
         self.wait_for_width(run, window, 1.4)
-        widths = [int(unquote(r.path.split("?", 1)[1])) for r in site.requests() if r.path.startswith("/width?")]
+        # The page's report is a fetch of its own, which may come after its title.
+        widths = wait_until(lambda: [int(unquote(r.path.split("?", 1)[1])) for r in site.requests()
+                                     if r.path.startswith("/width?")], 10, 0.05, "the page's first width")
         first_width = widths[0]
         self.assertAlmostEqual(first_width, width_at(1.4), delta=1)
         self.close(run, window)

@@ -4,7 +4,7 @@ import subprocess
 import tempfile
 
 from . import display_numbers, processes, screen
-from .waits import wait_until
+from .waits import TimedOut, wait_until
 
 # Generous: on a loaded machine a starting X server can take its time.
 START_TIMEOUT = 60
@@ -89,7 +89,18 @@ class Display:
             self.run("xdotool", "windowactivate", str(window), check=False)
             return False
 
-        wait_until(active, timeout, 0.2, f"window {window} to have the focus")
+        try:
+            wait_until(active, timeout, 0.2, f"window {window} to have the focus")
+        except TimedOut as e:
+            raise TimedOut(f"{e}: it is {self._describe(window)}; the focus is on "
+                           f"{self._describe(self.run('xdotool', 'getactivewindow', check=False).strip())}") from None
+
+    def _describe(self, window):
+        if not window:
+            return "no window"
+        props = self.run("xprop", "-id", str(window), "WM_NAME", "WM_CLASS", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                         "WM_TRANSIENT_FOR", check=False)
+        return f"{window} ({'; '.join(line.strip() for line in props.splitlines())})"
 
     def stop(self):
         if self.name:
