@@ -83,7 +83,11 @@ class WindowKeys(ProgramTestCase):
         wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.states(window), 10, 0.05, "the window manager")
 
     def test_reload_keys_load_the_page_again_and_shift_bypasses_the_cache(self):
-        run, window = self.start({"/": page("home", script=REPORT_KEYS)})
+        # Each load says when it is over: a reload asked for while the one before is still on
+        # its way is not the reload the key asked for.
+        loaded = "addEventListener('load', () => fetch('/loaded'));"
+        run, window = self.start({"/": page("home", script=REPORT_KEYS + loaded), "/loaded": (204, "text/plain", b"")})
+        self.wait_for_requests("/loaded", 1)
         cases = [("F5", False), ("ctrl+r", False), ("shift+F5", True), ("ctrl+shift+r", True)]
         for loads, (keys, bypass) in enumerate(cases, start=2):
             with self.subTest(keys):
@@ -93,7 +97,7 @@ class WindowKeys(ProgramTestCase):
                 # Bypassing the cache asks every cache on the way for a fresh copy.
                 fresh = (headers.get("cache-control"), headers.get("pragma")) == ("no-cache", "no-cache")
                 self.assertEqual(fresh, bypass, headers)
-                self.wait_for_title(run, window, "home")
+                self.wait_for_requests("/loaded", loads)
         self.assertEqual(len(run.navigations("reload")), len(cases))
 
     def test_page_that_takes_f5_keeps_it(self):
