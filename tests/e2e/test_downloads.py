@@ -152,8 +152,8 @@ class Downloads(ProgramTestCase):
                 try:
                     url = self.site.url.rstrip("/") + path
                     refused = [f"загрузка отклонена: её начал не пользователь: {url}"]
-                    wait_until(run.stderr, 20, 0.05, "the line on standard error")
-                    self.assertEqual(run.stderr().splitlines(), refused)
+                    wait_until(run.said, 20, 0.05, "the line on standard error")
+                    self.assertEqual(run.said(), refused)
                     # Then a click's download, which asks: by the time its dialog shows, the
                     # refused one would have been written if it were going to be.
                     self.click(run, window)
@@ -162,7 +162,7 @@ class Downloads(ProgramTestCase):
                     self.keys(dialog, "Escape")
                     self.wait_for_windows(run, 1)
                     self.assert_users_file_alone()
-                    self.assertEqual(run.stderr().splitlines(), refused)
+                    self.assertEqual(run.said(), refused)
                 finally:
                     run.stop()
                     self.site.stop()
@@ -184,7 +184,7 @@ class Downloads(ProgramTestCase):
                     self.keys(dialog, "Escape")
                     self.wait_for_windows(run, 1)
                     self.assert_users_file_alone()
-                    self.assertEqual(run.stderr(), "")
+                    self.assertEqual(run.said(), [])
                 finally:
                     run.stop()
                     self.site.stop()

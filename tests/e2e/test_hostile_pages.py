@@ -178,9 +178,9 @@ class HostilePages(ProgramTestCase):
         wait_until(lambda: CLICKED in self.handler.opened(), 20, 0.05, "the clicked link to open")
 
         # One line, once the limit lets hand-offs through again, counts what it dropped.
-        line = wait_until(lambda: [m for m in map(DROPPED_LINE.match, run.stderr().splitlines()) if m], 30, 0.1,
+        line = wait_until(lambda: [m for m in map(DROPPED_LINE.match, run.said()) if m], 30, 0.1,
                           "the line about the dropped hand-offs")
-        self.assertEqual(run.stderr().splitlines(), [line[0].string], "more than the one line")
+        self.assertEqual(run.said(), [line[0].string], "more than the one line")
         flood = [address for address in self.handler.opened() if address != CLICKED]
         self.assertEqual(len(flood), 5, flood)
         self.assertEqual(int(line[0].group(1)), FLOOD_FRAMES + FLOOD_MAILS - 5)

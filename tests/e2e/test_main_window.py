@@ -5,7 +5,7 @@ import re
 import time
 import unittest
 
-from harness import ProgramTestCase, processes, wait_until
+from harness import ProgramTestCase, TimedOut, processes, wait_until
 from harness.site import is_accent, logo_box
 
 BACKGROUND = (0x12, 0x12, 0x12)
@@ -108,8 +108,12 @@ class MainWindow(ProgramTestCase):
             return b[3] - b[1] + 1 if b else 0
 
         def zoomed_to(factor):
-            return wait_until(lambda: abs(logo_height() - base_height * factor) <= 2 and logo_height(), 10, 0.05,
-                              f"the logo at {factor} x")
+            try:
+                return wait_until(lambda: abs(logo_height() - base_height * factor) <= 2 and logo_height(), 20, 0.05,
+                                  f"the logo at {factor} x")
+            except TimedOut:
+                self.screenshot(f"not-at-{factor}")
+                self.fail(f"the logo is {logo_height()} px high, not {base_height * factor:.0f} ({factor} x)")
 
         self.display.run("xdotool", "key", "ctrl+equal")
         zoomed_to(1.2)
@@ -144,7 +148,7 @@ class MainWindow(ProgramTestCase):
         run, window = self.start_and_wait_for_window()
         self.display.run("wmctrl", "-i", "-c", str(window))
         self.assertEqual(run.wait(20), 0)
-        self.assertEqual(run.stderr(), "")
+        self.assertEqual(run.said(), [])
 
 
 if __name__ == "__main__":

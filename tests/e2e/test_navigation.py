@@ -143,12 +143,12 @@ class Navigation(ProgramTestCase):
         target = "https://example.com/rules"
         run, window = self.start({"/": page("home", on_load(f"location.href = '{target}'") + LAST_WORD)},
                                  handler=False)
-        wait_until(lambda: run.stderr(), 15, 0.05, "the line on standard error")
+        wait_until(run.said, 15, 0.05, "the line on standard error")
         # The page's last address fails the same way: its line is the last one there is.
         self.gate.open()
         wait_until(lambda: LAST_ADDRESS in run.stderr() and run.stderr().endswith("\n"), 15, 0.05,
                    "the page's last address on standard error")
-        lines = run.stderr().splitlines()
+        lines = run.said()
         self.assertEqual(len(lines), 2, run.stderr())
         for line, address in zip(lines, [target, LAST_ADDRESS]):
             said = f"не открыть {address} в браузере: "

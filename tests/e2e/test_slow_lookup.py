@@ -66,7 +66,7 @@ class SlowLookup(ProgramTestCase):
                    "the next attempt's query")
         print(f"\nfirst query to the offline state: {offline_after:.2f} s", flush=True)
         self.assertTrue(run.running(), run.stderr())
-        self.assertEqual(run.stderr(), "")
+        self.assertEqual(run.said(), [])
 
 
 if __name__ == "__main__":

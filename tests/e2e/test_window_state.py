@@ -183,7 +183,7 @@ class WindowState(ProgramTestCase):
                 self.move_and_resize(run, window, *place)
                 os.kill(run.pid, sig)
                 self.assertEqual(run.wait(20), 0, run.stderr())
-                self.assertEqual(run.stderr(), "")
+                self.assertEqual(run.said(), [])
                 saved = self.read_state()["main"]
                 self.assertEqual((saved["x"], saved["y"], saved["width"], saved["height"]), (*place, 1100, 700))
 

@@ -1,4 +1,5 @@
 import os
+import re
 import subprocess
 
 from . import processes, windows
@@ -71,6 +72,14 @@ class Program:
     def stderr(self):
         with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
             return f.read()
+
+    def said(self):
+        """The program's own lines on standard error. The web engine's helper processes share
+        it, and the sandbox's D-Bus proxy, a process without a name in a process namespace of
+        its own, logs GLib warnings there ("** (process:2): WARNING **: ...") when a
+        connection fails, as it may under load."""
+        helper = re.compile(rf"\*\* \(process:(?!{self.pid}\))\d+\): ")
+        return [line for line in self.stderr().splitlines() if not helper.match(line)]
 
     # Windows.
     def windows(self):
