@@ -143,18 +143,18 @@ def markdown_table(results):
     return "\n".join(lines)
 
 
-def parse_also(specs, default_build, bare_specs, build_dir):
+def parse_also(also, default_build, also_bare, build_dir):
     """--also LABEL=BUILD_DIR[,VAR=VALUE...]: another build of the program, or the same one
     (BUILD_DIR left empty) with libraries' variables, as one more contender. --also-bare
     LABEL=VAR=VALUE[,VAR=VALUE...]: the bare window with libraries' variables."""
     extra = []
-    for spec in specs:
-        label, rest = spec.split("=", 1)
+    for option in also:
+        label, rest = option.split("=", 1)
         build, *assignments = rest.split(",")
         env = dict(a.split("=", 1) for a in assignments)
         extra.append(contenders.ours(os.path.abspath(build or default_build), label, env))
-    for spec in bare_specs:
-        label, rest = spec.split("=", 1)
+    for option in also_bare:
+        label, rest = option.split("=", 1)
         extra.append(contenders.bare_window(build_dir, label, dict(a.split("=", 1) for a in rest.split(","))))
     return extra
 

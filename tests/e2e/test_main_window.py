@@ -1,12 +1,12 @@
 """The main window as the user meets it: size, place, icons, colour from the first frame, zoom, close."""
 
 import glob
-import re
 import time
 import unittest
 
 from harness import ProgramTestCase, TimedOut, processes, wait_until
 from harness.site import is_accent, logo_box
+from harness.windows import icon_sizes
 
 BACKGROUND = (0x12, 0x12, 0x12)
 
@@ -49,12 +49,8 @@ class MainWindow(ProgramTestCase):
         # Given only one size, the window manager and the task bar would scale it, and blur it.
         run, window = self.start_and_wait_for_window()
 
-        def sizes():
-            # Without -len xprop reads only the start of a property this long, and misses the 256 px one.
-            text = self.display.run("xprop", "-len", "100000000", "-id", str(window), "_NET_WM_ICON", check=False)
-            return sorted(int(w) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", text) if w == h)
-
-        self.assertEqual(wait_until(sizes, 5, 0.05, "the window's icons"), [16, 24, 32, 48, 64, 128, 256])
+        self.assertEqual(wait_until(lambda: icon_sizes(self.display, window), 5, 0.05, "the window's icons"),
+                         [16, 24, 32, 48, 64, 128, 256])
 
     def test_size_has_a_floor_but_no_ceiling(self):
         run, window = self.start_and_wait_for_window()

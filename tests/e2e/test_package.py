@@ -13,7 +13,8 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from harness import Program, ProgramTestCase, TimedOut, wait_until
+from harness import Program, ProgramTestCase, wait_until
+from harness.windows import icon_sizes
 from harness.case import required_env
 
 IDENTIFIER = "com.qiro.desktop"
@@ -164,17 +165,9 @@ class Package(ProgramTestCase):
         self.assertIn(f'"{IDENTIFIER}", "{IDENTIFIER}"', wm_class)
         self.assertEqual(self.desktop_entry()["StartupWMClass"], IDENTIFIER)
 
-        seen = []
-
-        def every_icon_size():
-            icons = self.display.run("xprop", "-notype", "-len", "1000000", "-id", str(window), "_NET_WM_ICON")
-            seen[:] = sorted({int(size) for size in re.findall(r"Icon \((\d+) x \1\)", icons)})
-            return seen == list(ICON_SIZES)
-
-        try:
-            wait_until(every_icon_size, 5, message="every size in the window's icons")
-        except TimedOut:
-            self.fail(f"the window's icons: {seen}, wanted {list(ICON_SIZES)}")
+        # The installed program offers the window manager every size the package installs.
+        self.assertEqual(wait_until(lambda: icon_sizes(self.display, window), 5, 0.05, "the window's icons"),
+                         list(ICON_SIZES))
 
 
 if __name__ == "__main__":

@@ -24,17 +24,6 @@ INTERFACE = "org.SingleInstance.DBus"
 HANDED_OVER_WITHIN = 20  # s; a bound for a wait, not a speed requirement
 FORWARD_LIMIT = 10  # s a later copy waits for the running copy's answer
 
-# Given a session bus address that does not parse, the D-Bus proxy WebKit starts for the web
-# processes' sandbox (a process without a name inside a sandbox of its own) says it cannot
-# connect.
-PROXY_SAYS_NO_BUS = re.compile(r"\*\* \(process:\d+\): WARNING \*\*: [\d:.]+: Failed to connect to bus: ")
-
-
-def own_lines(stderr):
-    """What the program itself wrote to standard error: everything but that proxy's lines."""
-    return [line for line in stderr.splitlines() if line and not PROXY_SAYS_NO_BUS.match(line)]
-
-
 def parse_handoffs(text):
     """(argv, cwd) of every ExecuteCallback call in dbus-monitor's text output."""
     calls = []
@@ -225,7 +214,7 @@ class SingleInstance(ProgramTestCase):
                 for copy, window in zip(copies, found):
                     self.assertTrue(copy.running(), copy.stderr())
                     self.assert_only_window(copy, window)
-                    self.assertEqual((copy.stdout(), own_lines(copy.stderr())), ("", []))
+                    self.assertEqual((copy.stdout(), copy.said()), ("", []))
                 for copy in copies:
                     copy.stop()
 

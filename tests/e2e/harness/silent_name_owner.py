@@ -1,6 +1,6 @@
 """A client of a D-Bus bus that owns a well-known name and never answers a call to it: a
-running copy that hangs, in a few lines of the wire protocol (the D-Bus Specification,
-"Message Protocol" and "Authentication Protocol"), so the tests need no D-Bus module."""
+running copy that hangs, in a few lines of D-Bus's wire protocol (its message and authentication
+protocols), so the tests need no D-Bus module."""
 
 import os
 import re

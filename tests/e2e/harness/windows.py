@@ -50,6 +50,13 @@ def title(display, window):
     return display.run("xdotool", "getwindowname", str(window)).rstrip("\n")
 
 
+def icon_sizes(display, window):
+    """The sizes of the square icons the window offers in _NET_WM_ICON, smallest first."""
+    # Without -len xprop reads only the start of a property this long, and misses the 256 px one.
+    text = display.run("xprop", "-len", "100000000", "-id", str(window), "_NET_WM_ICON", check=False)
+    return sorted(int(w) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", text) if w == h)
+
+
 def window_states(display, window):
     out = display.run("xprop", "-id", str(window), "_NET_WM_STATE")
     return set(re.findall(r"_NET_WM_STATE_\w+", out))
