@@ -1,9 +1,10 @@
 """A certificate authority that lives for one benchmark run, and the site's certificate from it.
 
 Both peers trust it for the run only: the site server serves the certificate, the WebKit
-programs find the authority where GnuTLS looks for the system's (a file bind-mounted over it in
-the run's own mount namespace, so the machine's store is neither read nor changed), and
-Chromium is told the certificate's key (`--ignore-certificate-errors-spki-list`).
+programs find the authority where GnuTLS looks for the system's (the system's bundle with the
+authority added, in a file bind-mounted over it in the run's own mount namespace, so the
+machine's store is not changed and the programs load as many authorities as on a user's
+machine), and Chromium is told the certificate's key (`--ignore-certificate-errors-spki-list`).
 """
 
 import base64
@@ -54,5 +55,9 @@ class TestAuthority:
         return base64.b64encode(hashlib.sha256(spki).digest()).decode()
 
     def trust_in_this_namespace(self):
-        """Puts the authority where GnuTLS looks, for this mount namespace only."""
-        subprocess.run(["mount", "--bind", self.ca, SYSTEM_BUNDLE], check=True)
+        """Adds the authority to the bundle where GnuTLS looks, for this mount namespace only.
+        The system's authorities stay: loading them is part of every first TLS connection."""
+        bundle = os.path.join(self.folder, "bundle.pem")
+        with open(SYSTEM_BUNDLE, "rb") as system, open(self.ca, "rb") as ca, open(bundle, "wb") as out:
+            out.write(system.read().rstrip(b"\n") + b"\n" + ca.read())
+        subprocess.run(["mount", "--bind", bundle, SYSTEM_BUNDLE], check=True)

@@ -106,7 +106,7 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
     install_bridge(webkit_web_view_get_user_content_manager(window.web_view()), app.commands,
                    WeakWindowHandle(window));
   for (auto& facility : app.facilities) facility->window_created(*this, window);
-  detail::open_window(*built.value(), entry);
+  detail::open_window(*built.value(), entry, app.context.preconnect_origins);
   return window;
 }
 

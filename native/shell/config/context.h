@@ -16,8 +16,9 @@ struct AppContext {
   const AppConfig* config = nullptr;
   const AssetTable* pages = nullptr;
   const AccessTables* access = nullptr;
-  // Origins the packaged HTML pages have WebKit connect to while they run (`Link: <origin>;
-  // rel=preconnect`), so the page they move to finds its connection open.
+  // Origins WebKit connects to while the packaged pages load and run (a window's first load
+  // asks for them; the pages' answers carry `Link: <origin>; rel=preconnect`), so the page
+  // they move to finds its connection open.
   std::span<const std::string> preconnect_origins;
 };
 

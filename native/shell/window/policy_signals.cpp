@@ -36,9 +36,15 @@ gboolean decide_policy(const std::shared_ptr<WindowState>& window, WebKitPolicyD
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION || !window->hooks.navigation) return FALSE;
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const auto target = target_of(action);
+  // Asked for only to open its connection; what the window shows was asked for next.
+  if (target && window->warm_up.take(target->href())) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (!window->hooks.navigation) return FALSE;
   if (!target) return FALSE;  // WebKit's own course for what is no URL
   // A hook that fails lets nothing through.
   const NavigationFacts facts = facts_of(action);

@@ -1,5 +1,6 @@
 #include "shell/window/window_factory.h"
 
+#include "shell/assets/page_origin.h"
 #include "shell/core/main_thread.h"
 #include "shell/core/signal.h"
 #include "shell/window/context_menu.h"
@@ -83,10 +84,11 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
   return state;
 }
 
-void open_window(WindowState& window, const WindowEntry& entry) {
+void open_window(WindowState& window, const WindowEntry& entry, std::span<const std::string> site_origins) {
   assert_main_thread();
   const std::string url = start_url(entry);
   defer_compositing_past_packaged_pages(window.web_view, url);
+  if (has_page_scheme(url)) ask_for_connections(window.web_view, window.warm_up, site_origins);
   webkit_web_view_load_uri(window.web_view, url.c_str());
   // The web process starts beside this, and the window is not drawn yet.
   apply_theme(entry);

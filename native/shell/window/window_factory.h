@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "shell/config/context.h"
 #include "shell/core/result.h"
@@ -21,7 +23,8 @@ struct WindowParts {
 Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, const WindowEntry& entry,
                                                   WebViewHooks hooks, WindowParts parts);
 
-// Starts loading the entry's page, then shows the window as the entry says.
-void open_window(WindowState& window, const WindowEntry& entry);
+// Starts loading the entry's page, then shows the window as the entry says. A packaged first
+// page has WebKit connect to `site_origins` while it loads.
+void open_window(WindowState& window, const WindowEntry& entry, std::span<const std::string> site_origins);
 
 }  // namespace shell::detail

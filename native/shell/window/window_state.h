@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/config/app_config.h"
+#include "shell/window/connection_warm_up.h"
 #include "shell/window/hooks.h"
 
 namespace shell::detail {
@@ -18,6 +19,7 @@ struct WindowState {
   GtkWindow* window = nullptr;
   WebKitWebView* web_view = nullptr;
   WebViewHooks hooks;
+  ConnectionWarmUp warm_up;
 };
 
 }  // namespace shell::detail
