@@ -1,10 +1,9 @@
 """The main window as the user meets it: size, place, icons, colour from the first frame, zoom, close."""
 
-import glob
 import time
 import unittest
 
-from harness import ProgramTestCase, TimedOut, processes, wait_until
+from harness import ProgramTestCase, TimedOut, wait_until
 from harness.site import is_accent, logo_box
 from harness.windows import icon_sizes
 
@@ -122,23 +121,6 @@ class MainWindow(ProgramTestCase):
         self.display.run("xdotool", "mousemove", str(g.x + 100), str(g.y + 100))
         self.display.run("xdotool", "keydown", "ctrl", "click", "4", "keyup", "ctrl")
         zoomed_to(1.0)
-
-    def test_webkit_renderer_follows_the_gpu_and_the_users_setting(self):
-        variable = b"WEBKIT_DISABLE_DMABUF_RENDERER"
-        gpu = bool(glob.glob("/dev/dri/renderD*"))
-        cases = [({}, None if gpu else b"1"), ({"WEBKIT_DISABLE_DMABUF_RENDERER": "0"}, b"0")]
-        for extra, expected in cases:
-            with self.subTest(extra=extra):
-                run = self.program(extra_env=extra)
-                run.wait_for_window()
-                # WebKit's helper processes inherit the program's environment as it was when they
-                # started: the page is drawn by the web process, which exists once the window does.
-                helpers = wait_until(lambda: [p for p in processes.descendants(run.pid)[1:]
-                                              if processes.command_name(p) == "WebKitWebProces"],
-                                     20, 0.05, "the web process")
-                values = [v for v in processes.environment(helpers[0]) if v.startswith(variable + b"=")]
-                self.assertEqual(values, [variable + b"=" + expected] if expected else [])
-                run.stop()
 
     def test_closing_the_window_ends_the_program_with_status_0(self):
         run, window = self.start_and_wait_for_window()

@@ -50,10 +50,7 @@ class Media(ProgramTestCase):
     def test_site_gets_the_microphone_and_nothing_else(self):
         site = start_site(self, {"/": CAPTURE_PAGE, "/report": (204, "text/plain", b""),
                                  "/screen": (204, "text/plain", b"")})
-        # With WebKit's DMA-BUF renderer, which the program turns off only where there is no GPU
-        # render node, there is compositing to defer; the user's setting keeps it on here.
-        run = Program(os.environ["QIRO_E2E_MOCK_CAPTURE_PROGRAM"], self.home, display=self.display, bus=self.bus,
-                      extra_env={"WEBKIT_DISABLE_DMABUF_RENDERER": "0"})
+        run = Program(os.environ["QIRO_E2E_MOCK_CAPTURE_PROGRAM"], self.home, display=self.display, bus=self.bus)
         self.addCleanup(run.stop)
         run.start()
         report = wait_until(lambda: site.requests() and [r for r in site.requests() if r.path.startswith("/report?")],

@@ -14,7 +14,6 @@
 #include "shell/core/main_thread.h"
 #include "shell/page_calls/bridge.h"
 #include "shell/window/web_context.h"
-#include "shell/window/webkit_renderer.h"
 #include "shell/window/window_factory.h"
 
 namespace shell {
@@ -143,7 +142,6 @@ AppBuilder& AppBuilder::setup(SetupStep step) {
 }
 
 Result<App> AppBuilder::build(const AppContext& context) && {
-  choose_webkit_renderer();  // while this is the only thread: it sets an environment variable
   silence_library_logs();
   // Before GTK starts: the program name becomes the windows' WM_CLASS and the Wayland app id,
   // which docks match against the desktop entry of the same name to group the windows under
