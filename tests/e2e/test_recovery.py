@@ -99,9 +99,10 @@ class Recovery(ProgramTestCase):
         site.stop()
         self.click(run, window)  # the link to /table, with nothing to answer it
         self.wait_for_offline_page(run, window)
-        text = splash_text(self.display.name, run.geometry(window), languages="rus")
+        expected = ["Нет соединения с сервером", "Повторим через", "Повторить"]
+        text = splash_text(self.display.name, run.geometry(window), languages="rus", showing=expected)
         self.screenshot("offline")
-        for words in ["Нет соединения с сервером", "Повторим через", "Повторить"]:
+        for words in expected:
             self.assertIn(words, text)
 
         back = start_site(self, pages)
@@ -150,7 +151,8 @@ class Recovery(ProgramTestCase):
             loads, probes = len(site.requests("/")), len(site.probes())
             self.kill_web_process(run)
             box = self.wait_for_offline_page(run, window)
-            text = splash_text(self.display.name, run.geometry(window), languages="eng")
+            text = splash_text(self.display.name, run.geometry(window), languages="eng",
+                               showing=["No connection to the server"])
             self.screenshot(f"waiting-offline-{number}")
             self.assertIn("No connection to the server", text)
             self.assertNotIn("Retrying in", text, "a countdown runs: the page would try again by itself")

@@ -74,7 +74,7 @@ class Splash(ProgramTestCase):
                 run = self.program(bus=self.session_bus(), extra_env=locale_env(locale))
                 window = run.wait_for_window()
                 wait_for_offline(self, run, window)
-                text = splash_text(self.display.name, run.geometry(window), languages)
+                text = splash_text(self.display.name, run.geometry(window), languages, showing=expected)
                 for words in expected:
                     self.assertIn(words, text)
                 run.stop()

@@ -248,6 +248,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "a second icon of 16x16 pixels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// GDK keeps a window's icons up to the first one the X server cannot take, so the table must
+// put the small ones first, whatever order the build lists the files in.
+TEST(IconList, ComesOutSmallestFirst) {
+  std::vector<config::IconPixels> icons;
+  for (const char* file : {"64x64.png", "16x16.png", "32x32.png"}) icons.push_back(config::read_icon(shipped_icon(file)));
+  const std::string source =
+      config::generate_app_config(read_json(QIRO_APP_CONFIG_JSON), icons, "app.json", "qiro::generated", "app_config");
+  const auto at = [&](const char* entry) { return source.find(entry); };
+  ASSERT_NE(at("{64, kWindowIcon64}"), std::string::npos) << source.substr(0, 200);
+  EXPECT_LT(at("{16, kWindowIcon16}"), at("{32, kWindowIcon32}"));
+  EXPECT_LT(at("{32, kWindowIcon32}"), at("{64, kWindowIcon64}"));
+}
+
 TEST(IconList, MustNotBeEmpty) {
   try {
     config::generate_app_config(read_json(QIRO_APP_CONFIG_JSON), {}, "app.json", "qiro::generated", "app_config");

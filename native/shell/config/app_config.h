@@ -100,7 +100,7 @@ struct AppConfig {
   std::span<const WindowEntry> windows;
   SecurityConfig security;
   bool bridge_enabled = true;
-  std::span<const WindowIcon> window_icons;  // one for each size
+  std::span<const WindowIcon> window_icons;  // one for each size, smallest first
 };
 
 }  // namespace shell

@@ -1,6 +1,5 @@
 #include "shell/window/entry_settings.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -80,7 +79,9 @@ void apply_window_manager_hints(GtkWindow* window, const WindowEntry& entry) {
 }
 
 // Every size goes to the window manager, which picks the one it shows: scaling a single icon
-// up or down to a task bar's or a switcher's size blurs it.
+// up or down to a task bar's or a switcher's size blurs it. Smallest first, as the table has
+// them: where the X server takes only small requests, GDK keeps the icons up to the first one
+// that no longer fits, so it is the large ones that go.
 void apply_icons(GtkWindow* window, std::span<const WindowIcon> icons) {
   std::vector<GRef<GdkPixbuf>> pixbufs;
   for (const auto& icon : icons) {
@@ -90,9 +91,6 @@ void apply_icons(GtkWindow* window, std::span<const WindowIcon> icons) {
         gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.size, icon.size, icon.size * 4)));
   }
   if (pixbufs.empty()) return;
-  // Smallest first: where the X server takes only small requests, GDK keeps the icons up to the
-  // first one that no longer fits, so it is the large ones that go.
-  std::ranges::sort(pixbufs, {}, [](const GRef<GdkPixbuf>& pixbuf) { return gdk_pixbuf_get_width(pixbuf.get()); });
   // The list only borrows the pixbufs; GTK takes references of its own to them.
   g_autoptr(GList) list = nullptr;
   for (auto it = pixbufs.rbegin(); it != pixbufs.rend(); ++it) list = g_list_prepend(list, it->get());

@@ -1,5 +1,6 @@
 #include "tools/gen_config/app_config.h"
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -187,13 +188,18 @@ std::string emit_security(JsonObject security, std::string& decls) {
 }
 
 // The window manager shows whichever size of the table suits it, so a second icon of a size
-// already there would never be seen: it is taken for a mistake in the list.
+// already there would never be seen: it is taken for a mistake in the list. The table is
+// smallest first, whatever the order of the files.
 std::string emit_icons(std::span<const IconPixels> icons) {
   if (icons.empty()) throw ConfigError("window icons: none given");
+  std::vector<const IconPixels*> by_size;
+  for (const auto& icon : icons) by_size.push_back(&icon);
+  std::ranges::stable_sort(by_size, {}, &IconPixels::size);
   std::string arrays;
   std::string table = "constexpr shell::WindowIcon kWindowIcons[] = {\n";
   std::set<int> sizes;
-  for (const auto& icon : icons) {
+  for (const IconPixels* listed : by_size) {
+    const IconPixels& icon = *listed;
     if (icon.size <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.size) * icon.size * 4)
       throw ConfigError("window icon " + icon.name + ": expected square RGBA pixels");
     const std::string size = std::to_string(icon.size);

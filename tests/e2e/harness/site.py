@@ -5,7 +5,7 @@ from urllib.parse import urlsplit
 from .case import required_env
 from .ocr import read_text
 from .site_server import SiteServer
-from .waits import wait_until
+from .waits import TimedOut, wait_until
 
 ACCENT = (0x5F, 0x4C, 0xFE)
 
@@ -83,9 +83,22 @@ class Countdown:
         return self._steps
 
 
-def splash_text(display_name, geometry, languages="rus+eng"):
+def splash_text(display_name, geometry, languages="rus+eng", showing=(), timeout=10):
     """What tesseract reads of the splash page's middle column (status, hint and button) in a
-    window of `geometry`, as one line."""
+    window of `geometry`, as one line; with `showing`, once all those words are read (or after
+    `timeout` s, as far as it got). The retry button on screen does not mean its text is: once,
+    with the whole suite running, tesseract read nothing there just after the button was seen,
+    and the screenshot a moment later showed every line."""
     g = geometry
-    text = read_text(display_name, g.x + g.width // 2 - 330, g.y + g.height // 2 - 20, 660, 150, languages)
-    return " ".join(text.split())
+    last = []
+
+    def read():
+        text = read_text(display_name, g.x + g.width // 2 - 330, g.y + g.height // 2 - 20, 660, 150, languages)
+        last[:] = [" ".join(text.split())]
+        return all(words in last[0] for words in showing)
+
+    try:
+        wait_until(read, timeout if showing else 0, 0.2, f"the splash page to show {list(showing)}")
+    except TimedOut:
+        pass  # the caller's assertions name what is missing from what was read
+    return last[0]
