@@ -4,11 +4,12 @@
 // site's own origin; External only for the web, mail and telephone; and the verdict of a
 // target is the verdict of its href parsed again.
 
+#include "src/navigation/classify.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz_check.h"
-#include "src/navigation/classify.h"
 #include "url/url.h"
 
 namespace {
@@ -28,8 +29,8 @@ void check_verdict(const url::Url& target, const url::Url& site_url) {
   const auto verdict = qiro::navigation::classify(target, site_url);
   const auto& href = target.href();
   const auto scheme = target.scheme();
-  check((scheme == "qiro") == (verdict == NavigationVerdict::Internal), "Internal exactly for the packaged pages",
-        href, site_url.href());
+  check((scheme == "qiro") == (verdict == NavigationVerdict::Internal), "Internal exactly for the packaged pages", href,
+        site_url.href());
   const auto host = target.hostname();
   if (is_web(scheme) && (host == "qiro.localhost" || host == "qiro.localhost."))
     check(verdict == NavigationVerdict::Blocked, "the packaged pages' http(s) host is Blocked", href, site_url.href());

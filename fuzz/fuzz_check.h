@@ -22,8 +22,10 @@ inline void print_escaped(const char* label, std::string_view text) {
   std::fprintf(stderr, "  %s \"", label);
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') std::fputc(byte, stderr);
-    else std::fprintf(stderr, "\\x%02X", byte);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\')
+      std::fputc(byte, stderr);
+    else
+      std::fprintf(stderr, "\\x%02X", byte);
   }
   std::fprintf(stderr, "\"\n");
 }

@@ -44,7 +44,8 @@ bool valid_utf8(std::string_view text) {
 void check_body(GVariant* body) {
   const auto handoff = decode_handoff(body);
   if (!handoff) return;
-  check(g_variant_is_of_type(body, G_VARIANT_TYPE("(ass)")), "decoded only from (ass)", g_variant_get_type_string(body));
+  check(g_variant_is_of_type(body, G_VARIANT_TYPE("(ass)")), "decoded only from (ass)",
+        g_variant_get_type_string(body));
   for (const auto& arg : handoff->argv) check(valid_utf8(arg), "an argument is UTF-8", arg);
   check(valid_utf8(handoff->cwd), "the folder is UTF-8", handoff->cwd);
   check(valid_utf8(handoff->startup_id), "the startup notification is UTF-8", handoff->startup_id);
@@ -59,8 +60,8 @@ void check_body(GVariant* body) {
 }
 
 void check_serialized(std::string_view input) {
-  static constexpr const char* kTypes[] = {"(ass)", "(ass)", "(ass)", "(as)", "(sas)", "(asss)", "(assa{sv})", "as", "v",
-                                           "(ayay)", "(ss)", "(aas)"};
+  static constexpr const char* kTypes[] = {"(ass)",      "(ass)", "(ass)", "(as)",   "(sas)", "(asss)",
+                                           "(assa{sv})", "as",    "v",     "(ayay)", "(ss)",  "(aas)"};
   if (input.empty()) return;
   const char* type = kTypes[static_cast<unsigned char>(input[0]) % std::size(kTypes)];
   input.remove_prefix(1);
@@ -133,11 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view input = qiro_fuzz::as_text(data + 1, size - 1);
   switch (data[0] % 5) {
-    case 0: check_serialized(input); break;
-    case 1: check_text_form(input); break;
-    case 2: check_lossy(input); break;
-    case 3: check_command_line(input); break;
-    case 4: check_bus_address(input); break;
+    case 0:
+      check_serialized(input);
+      break;
+    case 1:
+      check_text_form(input);
+      break;
+    case 2:
+      check_lossy(input);
+      break;
+    case 3:
+      check_command_line(input);
+      break;
+    case 4:
+      check_bus_address(input);
+      break;
   }
   return 0;
 }

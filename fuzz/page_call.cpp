@@ -10,6 +10,8 @@
 //   - the glob matcher: a pattern that quotes a text matches that text and nothing longer, and
 //     a denied grant wins over an allowed one that matches the same call.
 
+#include "shell/page_calls/page_call.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -22,7 +24,6 @@
 #include "shell/access/access_check.h"
 #include "shell/access/glob.h"
 #include "shell/page_calls/dispatch.h"
-#include "shell/page_calls/page_call.h"
 #include "shell/page_calls/refusal.h"
 #include "src/lib/generated.h"
 #include "url/url.h"
@@ -40,7 +41,8 @@ bool has_page_scheme(std::string_view address) { return address.starts_with("qir
 std::optional<shell::PageCall> decode(std::string_view body) {
   const auto json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return std::nullopt;
-  const auto url = json.find("url"), cmd = json.find("cmd"), ancestors = json.find("ancestors"), args = json.find("args");
+  const auto url = json.find("url"), cmd = json.find("cmd"), ancestors = json.find("ancestors"),
+             args = json.find("args");
   if (url == json.end() || !url->is_string() || (cmd != json.end() && !cmd->is_string())) return std::nullopt;
   if (ancestors == json.end() || !ancestors->is_array()) return std::nullopt;
   shell::PageCall call{url->get<std::string>(), {}};
@@ -64,8 +66,8 @@ void check_call(std::string_view body, std::string_view window, std::string_view
   if (!call) return;
 
   const CallContext context = shell::call_context(*call);
-  const bool packaged_everywhere = has_page_scheme(call->document_url) &&
-                                   std::ranges::all_of(call->ancestor_origins, has_page_scheme);
+  const bool packaged_everywhere =
+      has_page_scheme(call->document_url) && std::ranges::all_of(call->ancestor_origins, has_page_scheme);
   check(context == CallContext::Remote || packaged_everywhere, "local only under the packaged-page scheme", body,
         call->document_url);
   if (const auto parsed = url::parse(call->document_url); parsed && parsed->scheme() != "qiro")
@@ -95,8 +97,8 @@ void check_call(std::string_view body, std::string_view window, std::string_view
   if (call->command) {
     for (const auto why : {shell::Refusal::NotAllowed, shell::Refusal::NotFound}) {
       const auto text = nlohmann::json::parse(shell::refusal_json(why, call->name_json), nullptr, false);
-      const auto expected = why == shell::Refusal::NotAllowed ? shell::not_allowed_message(command)
-                                                              : shell::not_found_message(command);
+      const auto expected =
+          why == shell::Refusal::NotAllowed ? shell::not_allowed_message(command) : shell::not_found_message(command);
       check(text.is_string() && text.get<std::string>() == expected, "the refusal reads back whole", body,
             call->name_json);
     }

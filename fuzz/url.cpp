@@ -5,12 +5,13 @@
 //     tuple origin's serialization parses to a URL of that very origin;
 //   - the host parser on its own: a host it accepts serializes to text that parses back to it.
 
+#include "url/url.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz_check.h"
-#include "url/url.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ void check_url(std::string_view input) {
   const auto first = url::parse(input);
   if (!first) return;
   const std::string& href = first->href();
-  for (const char c : href)
-    check(c >= 0x20 && c <= 0x7E, "href is printable ASCII", input, href);
+  for (const char c : href) check(c >= 0x20 && c <= 0x7E, "href is printable ASCII", input, href);
 
   const auto second = url::parse(href);
   check(second.has_value(), "href parses again", input, href);

@@ -121,8 +121,10 @@ int main(int argc, char** argv) {
     const int ready = ppoll(&readable, 1, timeout, NULL);
     if (ready > 0) {
       const ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-      if (got > 0) nfq_handle_packet(handle, buffer, (int)got);
-      else if (got < 0 && errno == ENOBUFS) fprintf(stderr, "delay_queue: packets lost (ENOBUFS)\n");
+      if (got > 0)
+        nfq_handle_packet(handle, buffer, (int)got);
+      else if (got < 0 && errno == ENOBUFS)
+        fprintf(stderr, "delay_queue: packets lost (ENOBUFS)\n");
     }
     release_due(queue);
   }

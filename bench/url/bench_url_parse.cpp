@@ -38,8 +38,8 @@ std::vector<std::string> read_wpt_inputs(const std::string& dir, bool valid_only
   if (!file) return inputs;
   std::ostringstream text;
   text << file.rdbuf();
-  const nlohmann::json data = nlohmann::json::parse(
-      url_inspect::with_unpaired_surrogates_replaced(text.str()), nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json data = nlohmann::json::parse(url_inspect::with_unpaired_surrogates_replaced(text.str()), nullptr,
+                                                    /*allow_exceptions=*/false);
   if (!data.is_array()) return inputs;
   for (const nlohmann::json& entry : data) {
     if (entry.is_object() && entry.value("base", nlohmann::json()).is_null() &&
@@ -60,9 +60,8 @@ void parse_list(benchmark::State& state, const std::vector<std::string>* urls) {
     benchmark::DoNotOptimize(href_bytes);
   }
   state.counters["urls"] = static_cast<double>(urls->size());
-  state.counters["ns_per_url"] =
-      benchmark::Counter(static_cast<double>(urls->size()),
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_url"] = benchmark::Counter(
+      static_cast<double>(urls->size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 bool take_flag(std::string_view argument, std::string_view name, std::string* value) {
@@ -93,8 +92,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("parse/site", parse_list, &site_urls);
   if (wpt_inputs.empty()) {
-    std::fprintf(stderr, "bench_url_parse: no web-platform-tests data in %s; skipping parse/wpt\n",
-                 wpt_dir.c_str());
+    std::fprintf(stderr, "bench_url_parse: no web-platform-tests data in %s; skipping parse/wpt\n", wpt_dir.c_str());
   } else {
     benchmark::RegisterBenchmark("parse/wpt", parse_list, &wpt_inputs);
     benchmark::RegisterBenchmark("parse/wpt-valid", parse_list, &wpt_valid_inputs);

@@ -1,13 +1,14 @@
 // Host parsing and serializing of the WHATWG URL Standard
 // (URL Standard, #hosts-(domains-and-ip-addresses)).
 
+#include "url/host.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <utility>
 
-#include "url/host.h"
 #include "url/internal/ascii.h"
 #include "url/internal/host_parser.h"
 #include "url/internal/idna.h"
@@ -27,9 +28,9 @@ enum HostCodePoint : std::uint8_t {
 constexpr std::array<std::uint8_t, 256> make_host_table() {
   std::array<std::uint8_t, 256> table{};
   for (int b = 0; b < 256; ++b) {
-    const bool host = b == 0x00 || b == '\t' || b == '\n' || b == '\r' || b == ' ' || b == '#' ||
-                      b == '/' || b == ':' || b == '<' || b == '>' || b == '?' || b == '@' ||
-                      b == '[' || b == '\\' || b == ']' || b == '^' || b == '|';
+    const bool host = b == 0x00 || b == '\t' || b == '\n' || b == '\r' || b == ' ' || b == '#' || b == '/' ||
+                      b == ':' || b == '<' || b == '>' || b == '?' || b == '@' || b == '[' || b == '\\' || b == ']' ||
+                      b == '^' || b == '|';
     const bool domain = host || b < 0x20 || b == '%' || b == 0x7F;
     table[static_cast<std::size_t>(b)] =
         static_cast<std::uint8_t>((host ? kForbiddenHost : 0) | (domain ? kForbiddenDomain : 0));
@@ -54,8 +55,7 @@ std::string percent_decode(std::string_view input) {
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (input[i] == '%' && i + 2 < input.size() && is_ascii_hex_digit(input[i + 1]) &&
         is_ascii_hex_digit(input[i + 2])) {
-      output.push_back(static_cast<char>(hex_digit_value(input[i + 1]) * 16 +
-                                         hex_digit_value(input[i + 2])));
+      output.push_back(static_cast<char>(hex_digit_value(input[i + 1]) * 16 + hex_digit_value(input[i + 2])));
       i += 2;
     } else {
       output.push_back(input[i]);
@@ -249,9 +249,7 @@ std::optional<Ipv6Pieces> parse_ipv6(std::string_view input) noexcept {
     return i < input.size() ? static_cast<unsigned char>(input[i]) : kEof;
   };
   const auto is_digit_at = [&c](std::size_t i) { return c(i) >= '0' && c(i) <= '9'; };
-  const auto is_hex_at = [&c](std::size_t i) {
-    return c(i) != kEof && is_ascii_hex_digit(static_cast<char>(c(i)));
-  };
+  const auto is_hex_at = [&c](std::size_t i) { return c(i) != kEof && is_ascii_hex_digit(static_cast<char>(c(i))); };
 
   // 1-4.
   Ipv6Pieces address{};

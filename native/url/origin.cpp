@@ -6,8 +6,7 @@
 
 namespace url {
 
-Origin Origin::tuple(std::string_view scheme, std::string_view serialized_host,
-                     std::optional<std::uint16_t> port) {
+Origin Origin::tuple(std::string_view scheme, std::string_view serialized_host, std::optional<std::uint16_t> port) {
   // Serialization of an origin (HTML): scheme "://" host [":" port].
   Origin origin;
   origin.serialization_.reserve(scheme.size() + 3 + serialized_host.size() + 6);
@@ -24,9 +23,7 @@ Origin Origin::tuple(std::string_view scheme, std::string_view serialized_host,
   return origin;
 }
 
-std::string_view Origin::scheme() const& noexcept {
-  return std::string_view(serialization_).substr(0, scheme_size_);
-}
+std::string_view Origin::scheme() const& noexcept { return std::string_view(serialization_).substr(0, scheme_size_); }
 
 std::string_view Origin::host() const& noexcept {
   if (is_opaque()) return {};

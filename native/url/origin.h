@@ -48,8 +48,7 @@ class Origin {
   friend class Url;
 
   // `serialized_host` is the host serializer's output for the URL's host.
-  static Origin tuple(std::string_view scheme, std::string_view serialized_host,
-                      std::optional<std::uint16_t> port);
+  static Origin tuple(std::string_view scheme, std::string_view serialized_host, std::optional<std::uint16_t> port);
 
   // The serialization of the tuple; it identifies the tuple because hosts are canonical.
   std::string serialization_;

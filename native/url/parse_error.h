@@ -44,9 +44,18 @@ class [[nodiscard]] Result {
   explicit operator bool() const noexcept { return has_value(); }
 
   // These require has_value().
-  T& value() & { QIRO_CHECK(value_, "a Result's value is read only when it has one"); return *value_; }
-  const T& value() const& { QIRO_CHECK(value_, "a Result's value is read only when it has one"); return *value_; }
-  T&& value() && { QIRO_CHECK(value_, "a Result's value is read only when it has one"); return std::move(*value_); }
+  T& value() & {
+    QIRO_CHECK(value_, "a Result's value is read only when it has one");
+    return *value_;
+  }
+  const T& value() const& {
+    QIRO_CHECK(value_, "a Result's value is read only when it has one");
+    return *value_;
+  }
+  T&& value() && {
+    QIRO_CHECK(value_, "a Result's value is read only when it has one");
+    return std::move(*value_);
+  }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
   T&& operator*() && { return std::move(*this).value(); }
@@ -54,7 +63,10 @@ class [[nodiscard]] Result {
   const T* operator->() const { return &value(); }
 
   // Requires !has_value().
-  ParseError error() const noexcept { QIRO_CHECK(!value_, "a Result's error is read only when it has no value"); return error_; }
+  ParseError error() const noexcept {
+    QIRO_CHECK(!value_, "a Result's error is read only when it has no value");
+    return error_;
+  }
 
  private:
   std::optional<T> value_;

@@ -30,7 +30,7 @@ constexpr std::size_t npos = std::string_view::npos;
 
 enum InputByte : std::uint8_t {
   kTabOrNewline = 1 << 0,
-  kInPathSet = 1 << 1,  // in the path percent-encode set
+  kInPathSet = 1 << 1,            // in the path percent-encode set
   kSpecialDelimiter = 1 << 2,     // ends an authority or path segment of a special URL
   kNonSpecialDelimiter = 1 << 3,  // the same for other URLs
   kAuthorityMark = 1 << 4,        // "@", ":", "[" and "]", which split an authority
@@ -42,8 +42,7 @@ constexpr std::array<std::uint8_t, 256> make_input_table() {
     const bool tab_or_newline = b == '\t' || b == '\n' || b == '\r';
     const bool delimiter = b == '/' || b == '?' || b == '#';
     table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(
-        (tab_or_newline ? kTabOrNewline : 0) |
-        (in_encode_set(static_cast<char>(b), kPathSet) ? kInPathSet : 0) |
+        (tab_or_newline ? kTabOrNewline : 0) | (in_encode_set(static_cast<char>(b), kPathSet) ? kInPathSet : 0) |
         (delimiter || b == '\\' ? kSpecialDelimiter : 0) | (delimiter ? kNonSpecialDelimiter : 0) |
         (b == '@' || b == ':' || b == '[' || b == ']' ? kAuthorityMark : 0));
   }
@@ -52,9 +51,7 @@ constexpr std::array<std::uint8_t, 256> make_input_table() {
 
 constexpr std::array<std::uint8_t, 256> kInputTable = make_input_table();
 
-constexpr std::uint8_t input_class(char c) noexcept {
-  return kInputTable[static_cast<unsigned char>(c)];
-}
+constexpr std::uint8_t input_class(char c) noexcept { return kInputTable[static_cast<unsigned char>(c)]; }
 
 constexpr bool is_c0_control_or_space(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -79,9 +76,7 @@ constexpr bool is_percent_2e(std::string_view s) noexcept {
 
 // Single-dot URL path segment (URL Standard, #single-dot-path-segment). The check
 // runs on the raw segment: percent-encoding leaves ".", "%", "2" and "e" as they are.
-constexpr bool is_single_dot_segment(std::string_view s) noexcept {
-  return s == "." || is_percent_2e(s);
-}
+constexpr bool is_single_dot_segment(std::string_view s) noexcept { return s == "." || is_percent_2e(s); }
 
 // Double-dot URL path segment (URL Standard, #double-dot-path-segment).
 constexpr bool is_double_dot_segment(std::string_view s) noexcept {
@@ -489,8 +484,7 @@ void UrlBuilder::parse_query_and_fragment(std::size_t pos) {
     out_.push_back('?');
     std::size_t end = input_.find('#', pos + 1);
     if (end == npos) end = input_.size();
-    append_percent_encoded(out_, input_.substr(pos + 1, end - pos - 1),
-                           special_ ? kSpecialQuerySet : kQuerySet);
+    append_percent_encoded(out_, input_.substr(pos + 1, end - pos - 1), special_ ? kSpecialQuerySet : kQuerySet);
     pos = end;
   }
   if (pos < input_.size()) {

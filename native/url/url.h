@@ -71,12 +71,12 @@ class Url {
   std::size_t path_end() const noexcept;
 
   std::string href_;
-  std::size_t scheme_end_ = 0;      // the ":" after the scheme
-  std::size_t username_end_ = 0;    // one past the username
-  std::size_t host_begin_ = 0;      // the host, after "//" and any credentials
+  std::size_t scheme_end_ = 0;    // the ":" after the scheme
+  std::size_t username_end_ = 0;  // one past the username
+  std::size_t host_begin_ = 0;    // the host, after "//" and any credentials
   std::size_t host_end_ = 0;
   std::size_t path_begin_ = 0;
-  std::size_t query_begin_ = npos;  // the "?", or npos when the query is null
+  std::size_t query_begin_ = npos;     // the "?", or npos when the query is null
   std::size_t fragment_begin_ = npos;  // the "#", or npos when the fragment is null
   std::uint16_t port_ = 0;
   bool has_port_ = false;

@@ -1,9 +1,9 @@
 #include "url/internal/utf8.h"
-#include "url/utf8.h"
 
 #include <cstddef>
 
 #include "url/internal/scan.h"
+#include "url/utf8.h"
 
 namespace url::detail {
 namespace {

@@ -21,9 +21,7 @@
 
 #define QIRO_EXPORT extern "C" __attribute__((visibility("default"), used))
 
-QIRO_EXPORT const char* __asan_default_options() {
-  return "include=" QIRO_SANITIZE_DIR "/asan.options:detect_leaks=0";
-}
+QIRO_EXPORT const char* __asan_default_options() { return "include=" QIRO_SANITIZE_DIR "/asan.options:detect_leaks=0"; }
 
 QIRO_EXPORT const char* __ubsan_default_options() {
   return "include=" QIRO_SANITIZE_DIR "/ubsan.options:suppressions=" QIRO_SANITIZE_DIR "/ubsan.supp";

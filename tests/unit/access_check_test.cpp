@@ -27,8 +27,9 @@ class ProgramRules : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(ProgramRules, RouteEveryCall) {
   const auto& c = GetParam();
-  const shell::CallerInfo caller{c.command, c.window, c.window, c.context,
-                                 c.context == CallContext::Local ? "qiro://localhost/index.html" : "https://gemlot.ru/"};
+  const shell::CallerInfo caller{
+      c.command, c.window, c.window, c.context,
+      c.context == CallContext::Local ? "qiro://localhost/index.html" : "https://gemlot.ru/"};
   EXPECT_EQ(shell::route_call(qiro::generated::access_tables(), caller), c.route);
 }
 
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CheckCase{"RemoteGrantMatchesAddress", "plugin:app|name", "w", "w", CallContext::Remote,
                   "https://play.gemlot.ru/lobby", true},
-        CheckCase{"RemoteGrantOtherAddress", "plugin:app|name", "w", "w", CallContext::Remote, "https://gemlot.ru/", false},
+        CheckCase{"RemoteGrantOtherAddress", "plugin:app|name", "w", "w", CallContext::Remote, "https://gemlot.ru/",
+                  false},
         CheckCase{"RemoteGrantNeverLocal", "plugin:app|name", "w", "w", CallContext::Local, "https://play.gemlot.ru/x",
                   false},
         CheckCase{"DeniedWinsWithoutLabels", "plugin:app|name", "w", "w", CallContext::Remote,
@@ -114,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"WebviewPatternSuffices", "plugin:window|title", "other", "panel-1", CallContext::Local, "", true},
         CheckCase{"WindowPatternSuffices", "plugin:window|title", "main", "x", CallContext::Local, "", true},
         CheckCase{"NeitherLabelMatches", "plugin:window|title", "other", "panel-12", CallContext::Local, "", false},
-        CheckCase{"LocalGrantNeverRemote", "plugin:window|title", "main", "main", CallContext::Remote, "qiro://x/", false},
+        CheckCase{"LocalGrantNeverRemote", "plugin:window|title", "main", "main", CallContext::Remote, "qiro://x/",
+                  false},
         CheckCase{"UnlistedCommand", "plugin:window|theme", "main", "main", CallContext::Local, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -145,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RefusalMessages, NameTheCommandAsSent) {
   EXPECT_EQ(shell::not_allowed_message("check_site"), "Command check_site not allowed by ACL");
-  EXPECT_EQ(shell::not_allowed_message("plugin:window|set_title"), "Command plugin:window|set_title not allowed by ACL");
+  EXPECT_EQ(shell::not_allowed_message("plugin:window|set_title"),
+            "Command plugin:window|set_title not allowed by ACL");
   EXPECT_EQ(shell::not_found_message("Site_url"), "Command Site_url not found");
   EXPECT_EQ(shell::not_found_message(""), "Command  not found");
 }

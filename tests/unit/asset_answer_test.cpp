@@ -1,7 +1,6 @@
 // The packaged-page answers of the real program, as its build compiled them in.
 
 #include "shell/assets/asset_answer.h"
-#include "shell/assets/asset_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/assets/asset_table.h"
 #include "src/lib/app_context.h"
 #include "src/site/site_url.h"
 

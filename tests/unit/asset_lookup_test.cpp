@@ -31,22 +31,16 @@ TEST_P(ResolveAsset, FindsFileAndMediaType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolveAsset,
-    testing::Values(
-        Case{"/index.html", "/index.html", "text/html"},
-        Case{"/splash.css", "/splash.css", "text/css"},
-        Case{"/splash.js", "/splash.js", "text/javascript"},
-        Case{"/", "/index.html", "text/html"},
-        Case{"", "/index.html", "text/html"},
-        Case{"/splash.css/", "/splash.css", "text/css"},  // one trailing slash is dropped
-        Case{"/spl%61sh.js", "/splash.js", "text/javascript"},
-        Case{"/about", "/about.html", "text/html"},
-        Case{"/docs", "/docs/index.html", "text/html"},
-        Case{"/docs/", "/docs/index.html", "text/html"},
-        Case{"/no-such-page", "/index.html", "text/html"},
-        Case{"/no/such/image.png", "/index.html", "text/html"},
-        // The type follows the name asked for, even when the index page answers it.
-        Case{"/missing.css", "/index.html", "text/css"},
-        Case{"/%zz", "/index.html", "text/html"}));
+    testing::Values(Case{"/index.html", "/index.html", "text/html"}, Case{"/splash.css", "/splash.css", "text/css"},
+                    Case{"/splash.js", "/splash.js", "text/javascript"}, Case{"/", "/index.html", "text/html"},
+                    Case{"", "/index.html", "text/html"},
+                    Case{"/splash.css/", "/splash.css", "text/css"},  // one trailing slash is dropped
+                    Case{"/spl%61sh.js", "/splash.js", "text/javascript"}, Case{"/about", "/about.html", "text/html"},
+                    Case{"/docs", "/docs/index.html", "text/html"}, Case{"/docs/", "/docs/index.html", "text/html"},
+                    Case{"/no-such-page", "/index.html", "text/html"},
+                    Case{"/no/such/image.png", "/index.html", "text/html"},
+                    // The type follows the name asked for, even when the index page answers it.
+                    Case{"/missing.css", "/index.html", "text/css"}, Case{"/%zz", "/index.html", "text/html"}));
 
 TEST(ResolveAsset, NothingWithoutAnIndexPage) {
   static constexpr PackedAsset only_css[] = {{"/splash.css", {}, 0}};

@@ -1,13 +1,14 @@
 // The test build runs with its checks on: a broken invariant or an exception that reaches a C
 // entry stops the process, naming itself, instead of passing unnoticed.
 
+#include "checks/checks.h"
+
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
 
-#include "checks/checks.h"
 #include "shell/core/c_entry.h"
 #include "shell/core/main_thread.h"
 #include "shell/core/signal.h"
@@ -39,9 +40,8 @@ TEST_F(Checks, AnExceptionReachingASignalHandlersEdgeStopsNamingTheSignal) {
   EXPECT_DEATH(
       {
         GSimpleAction* action = g_simple_action_new("act", nullptr);
-        shell::connect_signal<void(GSimpleAction*, GVariant*)>(action, "activate", [](GSimpleAction*, GVariant*) {
-          throw std::runtime_error("from the handler");
-        });
+        shell::connect_signal<void(GSimpleAction*, GVariant*)>(
+            action, "activate", [](GSimpleAction*, GVariant*) { throw std::runtime_error("from the handler"); });
         g_action_activate(G_ACTION(action), nullptr);
       },
       "exception reached the handler of \"activate\": from the handler");

@@ -47,10 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Everything else is refused.
         Case{"ftp://gemlot.ru/", V::Blocked}, Case{"ws://gemlot.ru/socket", V::Blocked},
         Case{"wss://gemlot.ru/socket", V::Blocked}, Case{"file:///etc/passwd", V::Blocked},
-        Case{"data:text/html,<p>x</p>", V::Blocked}, Case{"about:blank", V::Blocked},
-        Case{"about:srcdoc", V::Blocked}, Case{"javascript:alert(1)", V::Blocked},
-        Case{"blob:https://gemlot.ru/0f4e-11aa", V::Site}, Case{"blob:https://example.com/0f4e-11aa", V::Blocked},
-        Case{"blob:not a url", V::Blocked}, Case{"blob:https://gemlot.ru/api/x", V::Site},
+        Case{"data:text/html,<p>x</p>", V::Blocked}, Case{"about:blank", V::Blocked}, Case{"about:srcdoc", V::Blocked},
+        Case{"javascript:alert(1)", V::Blocked}, Case{"blob:https://gemlot.ru/0f4e-11aa", V::Site},
+        Case{"blob:https://example.com/0f4e-11aa", V::Blocked}, Case{"blob:not a url", V::Blocked},
+        Case{"blob:https://gemlot.ru/api/x", V::Site},
         // A loopback site, as the test build has it.
         Case{"http://127.0.0.1:47811/lobby", V::Site, "http://127.0.0.1:47811"},
         Case{"http://127.0.0.1:47811/api/x", V::External, "http://127.0.0.1:47811"},

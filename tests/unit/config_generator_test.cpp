@@ -1,9 +1,6 @@
 // The configuration the program runs from is what native/config/ and native/icons/ say, and a
 // bad value or icon fails the build, naming it.
 
-#include "tools/gen_config/access_config.h"
-#include "tools/gen_config/app_config.h"
-
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +16,8 @@
 #include "shell/core/gobject_ref.h"
 #include "src/lib/generated.h"
 #include "support/temp_folder.h"
+#include "tools/gen_config/access_config.h"
+#include "tools/gen_config/app_config.h"
 #include "tools/gen_config/icon_file.h"
 #include "tools/gen_config/json_object.h"
 
@@ -66,8 +65,8 @@ TEST(CompiledInConfiguration, HoldsTheShippedValues) {
 // Every size the build lists reaches the window with its file's pixels; the small ones, drawn
 // for their size, keep the icon theme's margin clear around the square.
 TEST(CompiledInConfiguration, CarriesEveryShippedIconSize) {
-  const std::pair<int, const char*> kShipped[] = {{16, "16x16.png"},   {24, "24x24.png"},   {32, "32x32.png"},
-                                                  {48, "48x48.png"},   {64, "64x64.png"},   {128, "128x128.png"},
+  const std::pair<int, const char*> kShipped[] = {{16, "16x16.png"},      {24, "24x24.png"}, {32, "32x32.png"},
+                                                  {48, "48x48.png"},      {64, "64x64.png"}, {128, "128x128.png"},
                                                   {256, "128x128@2x.png"}};
   const auto icons = qiro::generated::app_config().window_icons;
   ASSERT_EQ(icons.size(), std::size(kShipped));
@@ -97,7 +96,7 @@ TEST(CompiledInConfiguration, ResolvesPermissionSetsIntoTheCommandsTheyName) {
     return !shell::matching_grants(tables, {command, "main", "main", shell::CallContext::Local, "qiro://localhost/"})
                 .empty();
   };
-  EXPECT_TRUE(local_main("plugin:window|title"));  // in core:window:default
+  EXPECT_TRUE(local_main("plugin:window|title"));       // in core:window:default
   EXPECT_FALSE(local_main("plugin:window|set_title"));  // named by no set the rules use
 }
 
@@ -138,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"VersionLeadingZero", kApp, [](auto& d) { d["identity"]["version"] = "0.01.0"; }, "identity.version"},
         BadValue{"IdentifierNotReverseDns", kApp, [](auto& d) { d["identity"]["identifier"] = "qiro"; },
                  "identity.identifier"},
-        BadValue{"MissingKey", kApp, [](auto& d) { d["windows"][0].erase("minWidth"); }, "windows[0].minWidth: missing"},
+        BadValue{"MissingKey", kApp, [](auto& d) { d["windows"][0].erase("minWidth"); },
+                 "windows[0].minWidth: missing"},
         BadValue{"UnknownKey", kApp, [](auto& d) { d["windows"][0]["minWidht"] = 1024; },
                  "windows[0].minWidht: unknown setting"},
         BadValue{"WrongType", kApp, [](auto& d) { d["windows"][0]["center"] = "yes"; },
@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "security.localFileAccess.enabled: only false is supported"},
         BadValue{"LocalFilePaths", kApp, [](auto& d) { d["security"]["localFileAccess"]["allowedPaths"] = {"/tmp"}; },
                  "security.localFileAccess.allowedPaths: only [] is supported"},
-        BadValue{"DevelopmentPolicy", kApp, [](auto& d) { d["security"]["devContentSecurityPolicy"] = "default-src *"; },
+        BadValue{"DevelopmentPolicy", kApp,
+                 [](auto& d) { d["security"]["devContentSecurityPolicy"] = "default-src *"; },
                  "security.devContentSecurityPolicy: only null is supported"},
         BadValue{"SecondWindowOwnWebData", kApp,
                  [](auto& d) {
@@ -225,34 +226,36 @@ TEST_P(IconListRefused, NamingTheBadIcon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IconListRefused,
-    testing::Values(
-        BadIcon{"NoAlpha", [](auto& path) { return config::read_icon(save_png(path, false, 24, 24)); },
-                "expected a square 8-bit RGBA PNG"},
-        BadIcon{"NotSquare", [](auto& path) { return config::read_icon(save_png(path, true, 24, 20)); },
-                "expected a square 8-bit RGBA PNG"},
-        BadIcon{"NotAnImage",
-                [](auto& path) {
-                  std::ofstream(path) << "not a picture";
-                  return config::read_icon(path);
-                },
-                ""},
-        BadIcon{"PixelsCutShort",
-                [](auto& path) { return config::IconPixels{path, 24, std::vector<std::uint8_t>(24 * 24 * 4 - 1)}; },
-                "expected square RGBA pixels"},
-        BadIcon{"SecondOfASize",
-                [](auto& path) {
-                  auto again = config::read_icon(shipped_icon("16x16.png"));
-                  again.name = path;
-                  return again;
-                },
-                "a second icon of 16x16 pixels"}),
+    testing::Values(BadIcon{"NoAlpha", [](auto& path) { return config::read_icon(save_png(path, false, 24, 24)); },
+                            "expected a square 8-bit RGBA PNG"},
+                    BadIcon{"NotSquare", [](auto& path) { return config::read_icon(save_png(path, true, 24, 20)); },
+                            "expected a square 8-bit RGBA PNG"},
+                    BadIcon{"NotAnImage",
+                            [](auto& path) {
+                              std::ofstream(path) << "not a picture";
+                              return config::read_icon(path);
+                            },
+                            ""},
+                    BadIcon{"PixelsCutShort",
+                            [](auto& path) {
+                              return config::IconPixels{path, 24, std::vector<std::uint8_t>(24 * 24 * 4 - 1)};
+                            },
+                            "expected square RGBA pixels"},
+                    BadIcon{"SecondOfASize",
+                            [](auto& path) {
+                              auto again = config::read_icon(shipped_icon("16x16.png"));
+                              again.name = path;
+                              return again;
+                            },
+                            "a second icon of 16x16 pixels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // GDK keeps a window's icons up to the first one the X server cannot take, so the table must
 // put the small ones first, whatever order the build lists the files in.
 TEST(IconList, ComesOutSmallestFirst) {
   std::vector<config::IconPixels> icons;
-  for (const char* file : {"64x64.png", "16x16.png", "32x32.png"}) icons.push_back(config::read_icon(shipped_icon(file)));
+  for (const char* file : {"64x64.png", "16x16.png", "32x32.png"})
+    icons.push_back(config::read_icon(shipped_icon(file)));
   const std::string source =
       config::generate_app_config(read_json(QIRO_APP_CONFIG_JSON), icons, "app.json", "qiro::generated", "app_config");
   const auto at = [&](const char* entry) { return source.find(entry); };

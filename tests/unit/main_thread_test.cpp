@@ -1,5 +1,4 @@
 #include "shell/core/main_thread.h"
-#include "shell/core/main_thread_timer.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/core/main_thread_timer.h"
 #include "support/main_loop.h"
 
 namespace {

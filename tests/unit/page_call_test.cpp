@@ -46,7 +46,8 @@ TEST_F(DecodePageCall, ReadsTheIsolatedSidesMessageLeavingTheArgumentsAsText) {
 }
 
 TEST_F(DecodePageCall, KeepsTextsWholeAcrossNulCharacters) {
-  const auto call = decode(R"(({url: "qiro://localhost/", ancestors: ["a\u0000b"], cmd: JSON.stringify("site_url\u0000x")}))");
+  const auto call =
+      decode(R"(({url: "qiro://localhost/", ancestors: ["a\u0000b"], cmd: JSON.stringify("site_url\u0000x")}))");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->command, std::string("site_url\0x", 10));
   EXPECT_EQ(call->name_json, R"("site_url\u0000x")");
@@ -80,15 +81,15 @@ TEST_F(DecodePageCall, ACallWithoutAStringNameOrReadableArgumentsNamesNoCommand)
 }
 
 TEST_F(DecodePageCall, RefusesEveryOtherShape) {
-  for (const char* script : {"undefined", "null", "'text'", "42", "[]", R"(({ancestors: [], cmd: "c"}))",
-                             R"(({url: "qiro://localhost/", cmd: "c"}))",
-                             R"(({url: "qiro://localhost/", ancestors: [], cmd: 42}))",
-                             R"(({url: 7, ancestors: [], cmd: "c"}))",
-                             R"(({url: "qiro://localhost/", ancestors: "qiro://localhost", cmd: "c"}))",
-                             R"(({url: "qiro://localhost/", ancestors: [null], cmd: "c"}))",
-                             R"(({url: "qiro://localhost/", ancestors: [], cmd: "c", args: {a: 1}}))",
-                             R"(({url: "qiro://localhost/", ancestors: [], cmd: "c", args: null}))",
-                             R"(({url: "qiro://localhost/\uD800", ancestors: [], cmd: '"c"'}))"})
+  for (const char* script :
+       {"undefined", "null", "'text'", "42", "[]", R"(({ancestors: [], cmd: "c"}))",
+        R"(({url: "qiro://localhost/", cmd: "c"}))", R"(({url: "qiro://localhost/", ancestors: [], cmd: 42}))",
+        R"(({url: 7, ancestors: [], cmd: "c"}))",
+        R"(({url: "qiro://localhost/", ancestors: "qiro://localhost", cmd: "c"}))",
+        R"(({url: "qiro://localhost/", ancestors: [null], cmd: "c"}))",
+        R"(({url: "qiro://localhost/", ancestors: [], cmd: "c", args: {a: 1}}))",
+        R"(({url: "qiro://localhost/", ancestors: [], cmd: "c", args: null}))",
+        R"(({url: "qiro://localhost/\uD800", ancestors: [], cmd: '"c"'}))"})
     EXPECT_FALSE(decode(script)) << script;
 }
 
@@ -110,10 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CallContext,
     testing::Values(
         OriginCase{"SplashPage", "qiro://localhost/index.html", {}, shell::CallContext::Local},
-        OriginCase{"PackagedFrameInPackagedPage", "qiro://localhost/a.html", {"qiro://localhost"}, shell::CallContext::Local},
+        OriginCase{
+            "PackagedFrameInPackagedPage", "qiro://localhost/a.html", {"qiro://localhost"}, shell::CallContext::Local},
         OriginCase{"Site", "https://gemlot.ru/", {}, shell::CallContext::Remote},
         OriginCase{"LoopbackSite", "http://127.0.0.1:47811/", {}, shell::CallContext::Remote},
-        OriginCase{"PackagedFrameInSite", "qiro://localhost/index.html", {"https://gemlot.ru"}, shell::CallContext::Remote},
+        OriginCase{
+            "PackagedFrameInSite", "qiro://localhost/index.html", {"https://gemlot.ru"}, shell::CallContext::Remote},
         OriginCase{"PackagedFrameUnknownAncestor", "qiro://localhost/index.html", {"null"}, shell::CallContext::Remote},
         OriginCase{"BlankFrameOfPackagedPage", "about:blank", {"qiro://localhost"}, shell::CallContext::Remote},
         OriginCase{"SrcdocFrame", "about:srcdoc", {"qiro://localhost"}, shell::CallContext::Remote},

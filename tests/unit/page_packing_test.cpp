@@ -53,12 +53,12 @@ TEST_P(InlineScripts, FindsScriptElementsWithContent) {
   EXPECT_EQ(pack::inline_scripts(GetParam().html), GetParam().scripts) << GetParam().html;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InlineScripts,
-    testing::Values(InlineCase{"<p>no scripts</p>", {}},
-                    InlineCase{"<script src=\"splash.js\" defer></script>", {}},
-                    InlineCase{"<script>one()</script><SCRIPT type=module>\n two()\n</Script>", {"one()", "\n two()\n"}},
-                    InlineCase{"<scripts>not one</scripts><script-x>nor this</script-x>", {}},
-                    InlineCase{"<script>unterminated", {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, InlineScripts,
+                         testing::Values(InlineCase{"<p>no scripts</p>", {}},
+                                         InlineCase{"<script src=\"splash.js\" defer></script>", {}},
+                                         InlineCase{"<script>one()</script><SCRIPT type=module>\n two()\n</Script>",
+                                                    {"one()", "\n two()\n"}},
+                                         InlineCase{"<scripts>not one</scripts><script-x>nor this</script-x>", {}},
+                                         InlineCase{"<script>unterminated", {}}));
 
 }  // namespace

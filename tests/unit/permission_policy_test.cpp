@@ -36,15 +36,14 @@ TEST_P(UserMedia, QuestionsAndOutcome) {
   EXPECT_EQ(asked, c.asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UserMedia,
-    testing::Values(MediaCase{true, false, true, O::Granted, {K::Microphone}},
-                    MediaCase{true, false, false, O::Denied, {K::Microphone}},
-                    MediaCase{false, true, true, O::Denied, {K::Camera}},
-                    MediaCase{true, true, true, O::Denied, {K::Microphone, K::Camera}},
-                    MediaCase{true, true, false, O::Denied, {K::Microphone}},
-                    MediaCase{false, false, true, O::Denied, {K::DisplayCapture}},
-                    MediaCase{false, false, false, O::Denied, {K::DisplayCapture}}));
+INSTANTIATE_TEST_SUITE_P(Cases, UserMedia,
+                         testing::Values(MediaCase{true, false, true, O::Granted, {K::Microphone}},
+                                         MediaCase{true, false, false, O::Denied, {K::Microphone}},
+                                         MediaCase{false, true, true, O::Denied, {K::Camera}},
+                                         MediaCase{true, true, true, O::Denied, {K::Microphone, K::Camera}},
+                                         MediaCase{true, true, false, O::Denied, {K::Microphone}},
+                                         MediaCase{false, false, true, O::Denied, {K::DisplayCapture}},
+                                         MediaCase{false, false, false, O::Denied, {K::DisplayCapture}}));
 
 TEST(UserMedia, DefaultAnswersLeaveTheRequestToTheEngine) {
   const auto leave = [](PermissionKind) { return shell::PermissionAnswer::Default; };
@@ -52,10 +51,12 @@ TEST(UserMedia, DefaultAnswersLeaveTheRequestToTheEngine) {
   EXPECT_EQ(shell::decide_user_media(false, false, leave), O::Unanswered);
   // With video asked too, a microphone left to the engine goes on to the camera question.
   std::vector<PermissionKind> asked;
-  EXPECT_EQ(shell::decide_user_media(true, true, [&](PermissionKind kind) {
-              asked.push_back(kind);
-              return kind == K::Camera ? shell::PermissionAnswer::Allow : shell::PermissionAnswer::Default;
-            }),
+  EXPECT_EQ(shell::decide_user_media(true, true,
+                                     [&](PermissionKind kind) {
+                                       asked.push_back(kind);
+                                       return kind == K::Camera ? shell::PermissionAnswer::Allow
+                                                                : shell::PermissionAnswer::Default;
+                                     }),
             O::Granted);
   EXPECT_EQ(asked, (std::vector<PermissionKind>{K::Microphone, K::Camera}));
 }

@@ -3,11 +3,10 @@
 #include "src/site/reachability.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -215,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProbePort,
                          testing::Values(PortCase{"https://gemlot.ru", 443}, PortCase{"http://gemlot.ru", 80},
                                          PortCase{"wss://gemlot.ru", 443}, PortCase{"ws://gemlot.ru", 80},
                                          PortCase{"ftp://gemlot.ru", 21}, PortCase{"https://gemlot.ru:8443", 8443},
-                                         PortCase{"http://gemlot.ru:443", 443}, PortCase{"gopher://gemlot.ru", std::nullopt},
+                                         PortCase{"http://gemlot.ru:443", 443},
+                                         PortCase{"gopher://gemlot.ru", std::nullopt},
                                          PortCase{"gopher://gemlot.ru:70", 70}));
 
 TEST(SiteUrl, AddressWithoutSchemeIsAFatalStop) {

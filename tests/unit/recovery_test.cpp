@@ -28,7 +28,8 @@ TEST(SplashAddress, NamesHowToBeginAndWhereToReturn) {
   };
   const Case cases[] = {
       {SplashStart::Connect, std::nullopt, "qiro://localhost/index.html"},
-      {SplashStart::Connect, parsed("https://gemlot.ru/"), "qiro://localhost/index.html?return=https%3A%2F%2Fgemlot.ru%2F"},
+      {SplashStart::Connect, parsed("https://gemlot.ru/"),
+       "qiro://localhost/index.html?return=https%3A%2F%2Fgemlot.ru%2F"},
       {SplashStart::OfflineCountdown, parsed("https://gemlot.ru/table/7?seat=2&x=a+b#chat"),
        "qiro://localhost/index.html?offline=countdown&return="
        "https%3A%2F%2Fgemlot.ru%2Ftable%2F7%3Fseat%3D2%26x%3Da%2Bb%23chat"},
@@ -63,8 +64,8 @@ TEST(CrashCount, ThirdCrashWithinAMinuteIsTooMany) {
   using std::chrono::seconds;
   struct Case {
     const char* what;
-    std::vector<int> at;          // seconds
-    std::vector<bool> too_many;   // the answer for each
+    std::vector<int> at;         // seconds
+    std::vector<bool> too_many;  // the answer for each
   };
   const Case cases[] = {
       {"now and then", {0, 61, 122, 183}, {false, false, false, false}},

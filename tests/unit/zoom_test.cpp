@@ -14,9 +14,7 @@ struct StepCase {
 
 class Zoomed : public testing::TestWithParam<StepCase> {};
 
-TEST_P(Zoomed, StepsAndClamps) {
-  EXPECT_DOUBLE_EQ(shell::zoomed(GetParam().from, GetParam().step), GetParam().to);
-}
+TEST_P(Zoomed, StepsAndClamps) { EXPECT_DOUBLE_EQ(shell::zoomed(GetParam().from, GetParam().step), GetParam().to); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Zoomed,
                          testing::Values(StepCase{1.0, ZoomStep::In, 1.2}, StepCase{1.0, ZoomStep::Out, 0.8},
@@ -47,17 +45,17 @@ TEST_P(ZoomKeys, MapsCtrlKeys) {
             GetParam().step);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZoomKeys,
-    testing::Values(KeyCase{GDK_KEY_equal, GDK_CONTROL_MASK, ZoomStep::In},
-                    KeyCase{GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ZoomStep::In},
-                    KeyCase{GDK_KEY_KP_Add, GDK_CONTROL_MASK, ZoomStep::In},
-                    KeyCase{GDK_KEY_minus, GDK_CONTROL_MASK, ZoomStep::Out},
-                    KeyCase{GDK_KEY_KP_Subtract, GDK_CONTROL_MASK, ZoomStep::Out},
-                    KeyCase{GDK_KEY_0, GDK_CONTROL_MASK, ZoomStep::Reset},
-                    KeyCase{GDK_KEY_KP_0, GDK_CONTROL_MASK | GDK_MOD2_MASK, ZoomStep::Reset},
-                    KeyCase{GDK_KEY_equal, 0, std::nullopt}, KeyCase{GDK_KEY_0, GDK_SHIFT_MASK, std::nullopt},
-                    KeyCase{GDK_KEY_a, GDK_CONTROL_MASK, std::nullopt},
-                    KeyCase{GDK_KEY_1, GDK_CONTROL_MASK, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Cases, ZoomKeys,
+                         testing::Values(KeyCase{GDK_KEY_equal, GDK_CONTROL_MASK, ZoomStep::In},
+                                         KeyCase{GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ZoomStep::In},
+                                         KeyCase{GDK_KEY_KP_Add, GDK_CONTROL_MASK, ZoomStep::In},
+                                         KeyCase{GDK_KEY_minus, GDK_CONTROL_MASK, ZoomStep::Out},
+                                         KeyCase{GDK_KEY_KP_Subtract, GDK_CONTROL_MASK, ZoomStep::Out},
+                                         KeyCase{GDK_KEY_0, GDK_CONTROL_MASK, ZoomStep::Reset},
+                                         KeyCase{GDK_KEY_KP_0, GDK_CONTROL_MASK | GDK_MOD2_MASK, ZoomStep::Reset},
+                                         KeyCase{GDK_KEY_equal, 0, std::nullopt},
+                                         KeyCase{GDK_KEY_0, GDK_SHIFT_MASK, std::nullopt},
+                                         KeyCase{GDK_KEY_a, GDK_CONTROL_MASK, std::nullopt},
+                                         KeyCase{GDK_KEY_1, GDK_CONTROL_MASK, std::nullopt}));
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The host parser and serializer on their own (url::parse_host, url::serialize_host).
 
+#include "url/host.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
 
-#include "url/host.h"
 #include "wpt_fixture.h"
 
 namespace {

@@ -74,13 +74,17 @@ constexpr FailureCase kFailureCases[] = {
     {"http://[0:0::%31]/", ParseError::InvalidIpv6Address},
     {"foo://[www.example.com]/", ParseError::InvalidIpv6Address},
     // UTS 46 errors.
-    {"http://a\xE2\x80\x8D" "b.com/", ParseError::IdnaError},        // U+200D outside a joining context
-    {"http://\xD9\x8A" "a.com/", ParseError::IdnaError},             // mixed-direction label
-    {"http://xn--a.\xC3\x9F/", ParseError::IdnaError},               // bad Punycode next to Unicode
-    {"http://\xEF\xBF\xBD.com/", ParseError::IdnaError},             // U+FFFD
-    {"http://\xC2\xAD/", ParseError::IdnaError},                     // all ignored: empty result
-    {"http://%FF.com/", ParseError::IdnaError},                      // decodes to ill-formed UTF-8
-    {"http://\xFF.com/", ParseError::IdnaError},                     // ill-formed UTF-8 reads as U+FFFD
+    {"http://a\xE2\x80\x8D"
+     "b.com/",
+     ParseError::IdnaError},  // U+200D outside a joining context
+    {"http://\xD9\x8A"
+     "a.com/",
+     ParseError::IdnaError},                              // mixed-direction label
+    {"http://xn--a.\xC3\x9F/", ParseError::IdnaError},    // bad Punycode next to Unicode
+    {"http://\xEF\xBF\xBD.com/", ParseError::IdnaError},  // U+FFFD
+    {"http://\xC2\xAD/", ParseError::IdnaError},          // all ignored: empty result
+    {"http://%FF.com/", ParseError::IdnaError},           // decodes to ill-formed UTF-8
+    {"http://\xFF.com/", ParseError::IdnaError},          // ill-formed UTF-8 reads as U+FFFD
 };
 
 TEST(FailureName, EachBadInputGetsItsName) {

@@ -91,7 +91,9 @@ TEST(UrlRecord, DefaultPortsAreDropped) {
 }
 
 TEST(UrlRecord, HostValues) {
-  const url::Url domain = parsed("https://B\xC3\xBC" "cher.example/");
+  const url::Url domain = parsed(
+      "https://B\xC3\xBC"
+      "cher.example/");
   ASSERT_TRUE(domain.host());
   EXPECT_EQ(domain.host()->kind(), HostKind::Domain);
   EXPECT_EQ(domain.host()->name(), "xn--bcher-kva.example");
@@ -209,10 +211,9 @@ TEST(Origin, ByScheme) {
 
 // Parsing from several threads at once, IDNA included, gives the same results as alone.
 TEST(UrlRecord, ParsesConcurrently) {
-  const std::vector<std::string> inputs = {
-      "https://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.\xD1\x80\xD1\x84/",
-      "https://fa\xC3\x9F.example/path?q#f", "http://[::ffff:1.2.3.4]/", "http://0300.0250.0.1/",
-      "https://gemlot.ru/games/chess?room=42#chat"};
+  const std::vector<std::string> inputs = {"https://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.\xD1\x80\xD1\x84/",
+                                           "https://fa\xC3\x9F.example/path?q#f", "http://[::ffff:1.2.3.4]/",
+                                           "http://0300.0250.0.1/", "https://gemlot.ru/games/chess?room=42#chat"};
   std::vector<std::string> expected;
   for (const std::string& input : inputs) expected.push_back(parsed(input).href());
 

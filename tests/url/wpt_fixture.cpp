@@ -15,8 +15,8 @@ std::optional<nlohmann::json> load_wpt_file(std::string_view name) {
   std::ostringstream text;
   text << file.rdbuf();
   // The IDNA data has unpaired surrogates, which the URL API would read as U+FFFD.
-  nlohmann::json data = nlohmann::json::parse(url_inspect::with_unpaired_surrogates_replaced(text.str()),
-                                              nullptr, /*allow_exceptions=*/false);
+  nlohmann::json data = nlohmann::json::parse(url_inspect::with_unpaired_surrogates_replaced(text.str()), nullptr,
+                                              /*allow_exceptions=*/false);
   if (data.is_discarded()) return std::nullopt;
   return data;
 }

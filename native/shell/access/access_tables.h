@@ -12,7 +12,7 @@ enum class CallContext { Local, Remote };
 
 struct Grant {
   CallContext context = CallContext::Local;
-  std::string_view remote_url_pattern;  // glob over the calling document's address; remote grants only
+  std::string_view remote_url_pattern;         // glob over the calling document's address; remote grants only
   std::span<const std::string_view> windows;   // glob patterns over the calling window's label
   std::span<const std::string_view> webviews;  // glob patterns over the calling web view's label
   std::optional<std::string_view> scope;       // extra data handed to the command with the call

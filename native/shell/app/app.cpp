@@ -102,8 +102,7 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
   app.windows->add(built.value());
   const WindowHandle window(built.value());
   if (app.context.config->bridge_enabled)
-    install_bridge(webkit_web_view_get_user_content_manager(window.web_view()), app.commands,
-                   WeakWindowHandle(window));
+    install_bridge(webkit_web_view_get_user_content_manager(window.web_view()), app.commands, WeakWindowHandle(window));
   for (auto& facility : app.facilities) facility->window_created(*this, window);
   detail::open_window(*built.value(), entry, app.context.preconnect_origins);
   return window;

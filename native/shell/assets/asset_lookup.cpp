@@ -17,8 +17,7 @@ std::string percent_decode(std::string_view text) {
 std::string_view media_type_for(std::string_view name) {
   const auto slash = name.rfind('/');
   const auto dot = name.rfind('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-    return "text/html";
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "text/html";
   const auto extension = name.substr(dot + 1);
   if (extension == "css") return "text/css";
   if (extension == "js") return "text/javascript";

@@ -32,8 +32,7 @@ std::vector<Directive> parse(std::string_view policy) {
     auto words = split_words(policy.substr(0, end));
     if (!words.empty()) {
       Directive directive{std::move(words.front()), {}};
-      directive.sources.assign(std::make_move_iterator(words.begin() + 1),
-                               std::make_move_iterator(words.end()));
+      directive.sources.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
       directives.push_back(std::move(directive));
     }
     if (end == std::string_view::npos) break;
@@ -42,11 +41,10 @@ std::vector<Directive> parse(std::string_view policy) {
   return directives;
 }
 
-void add_sources(std::vector<Directive>& directives, std::string_view name,
-                 std::span<const std::string_view> nonces, std::span<const std::string_view> hashes) {
+void add_sources(std::vector<Directive>& directives, std::string_view name, std::span<const std::string_view> nonces,
+                 std::span<const std::string_view> hashes) {
   if (nonces.empty() && hashes.empty()) return;
-  auto it = std::find_if(directives.begin(), directives.end(),
-                         [&](const Directive& d) { return d.name == name; });
+  auto it = std::find_if(directives.begin(), directives.end(), [&](const Directive& d) { return d.name == name; });
   if (it == directives.end()) it = directives.insert(directives.end(), Directive{std::string(name), {}});
   auto& sources = it->sources;
   if (std::find(sources.begin(), sources.end(), "'self'") == sources.end()) sources.emplace_back("'self'");

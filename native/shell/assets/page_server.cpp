@@ -55,8 +55,8 @@ void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
 
 void serve_packaged_pages(WebKitWebContext* web_context, const AppContext& context) {
   const std::string scheme(kPageScheme);
-  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), answer_request,
-                                         const_cast<AppContext*>(&context), nullptr);
+  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), answer_request, const_cast<AppContext*>(&context),
+                                         nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   // Secure: the pages count as a secure context. Local: no web page may load or link to them.
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());

@@ -38,7 +38,7 @@ enum class BackgroundThrottling { Throttle, Disabled };
 // matter to GTK, WebKit or the window manager.
 struct WindowEntry {
   std::string_view label;
-  bool create = true;  // opened by the shell itself when the loop starts
+  bool create = true;    // opened by the shell itself when the loop starts
   std::string_view url;  // absolute, or relative to the packaged-page origin
   std::string_view title;
   int width = 800;

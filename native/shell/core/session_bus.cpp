@@ -7,13 +7,11 @@
 
 namespace shell {
 
-std::string session_bus_address(const char* dbus_session_bus_address, const char* xdg_runtime_dir,
-                                unsigned euid) {
+std::string session_bus_address(const char* dbus_session_bus_address, const char* xdg_runtime_dir, unsigned euid) {
   if (dbus_session_bus_address && *dbus_session_bus_address) return dbus_session_bus_address;
 
-  const std::string socket = xdg_runtime_dir && *xdg_runtime_dir
-                                 ? std::string(xdg_runtime_dir) + "/bus"
-                                 : "/run/user/" + std::to_string(euid) + "/bus";
+  const std::string socket = xdg_runtime_dir && *xdg_runtime_dir ? std::string(xdg_runtime_dir) + "/bus"
+                                                                 : "/run/user/" + std::to_string(euid) + "/bus";
   // A folder name may hold characters that mean something in an address (",", ";", "=").
   g_autofree gchar* escaped = g_dbus_address_escape_value(socket.c_str());
   return std::string("unix:path=") + escaped;

@@ -10,8 +10,7 @@ namespace shell {
 // socket "bus" in XDG_RUNTIME_DIR, else in /run/user/<euid>. An empty variable counts as
 // unset, as libdbus has it. The result may still be unparsable or name no bus: connecting is
 // the caller's test. Unlike GLib's own lookup this never starts a bus (dbus-launch).
-std::string session_bus_address(const char* dbus_session_bus_address, const char* xdg_runtime_dir,
-                                unsigned euid);
+std::string session_bus_address(const char* dbus_session_bus_address, const char* xdg_runtime_dir, unsigned euid);
 
 // The same for this process's environment and user.
 std::string session_bus_address();

@@ -36,8 +36,8 @@ Route route_call(const AccessTables& tables, const CallerInfo& caller) {
   return core ? Route::CoreCommand : Route::ProgramCommand;
 }
 
-void dispatch_page_call(const std::weak_ptr<const CommandTable>& table, const WeakWindowHandle& caller,
-                        PageCall call, Reply reply) {
+void dispatch_page_call(const std::weak_ptr<const CommandTable>& table, const WeakWindowHandle& caller, PageCall call,
+                        Reply reply) {
   assert_main_thread();
   const auto owner = table.lock();
   const auto window = caller.lock();

@@ -28,8 +28,8 @@ Route route_call(const AccessTables& tables, const CallerInfo& caller);
 // then. A call the rules let through that names no command, or whose arguments do not read,
 // is refused as not found, like one that no handler takes. So is a call whose window or
 // application has gone. Main thread.
-void dispatch_page_call(const std::weak_ptr<const CommandTable>& table, const WeakWindowHandle& caller,
-                        PageCall call, Reply reply);
+void dispatch_page_call(const std::weak_ptr<const CommandTable>& table, const WeakWindowHandle& caller, PageCall call,
+                        Reply reply);
 
 // "plugin:window|title" gives family "window" and name "title"; false for other shapes.
 bool split_core_command(std::string_view command, std::string_view& family, std::string_view& name);

@@ -110,8 +110,8 @@ void apply_background(GtkWindow* window, const WindowEntry& entry) {
   g_autofree gchar* css = g_strdup_printf("window { background-color: %s; }", color_text);
   auto provider = GRef<GtkCssProvider>::adopt(gtk_css_provider_new());
   gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)),
-                                 GTK_STYLE_PROVIDER(provider.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(provider.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
   // The X window's own background is what the server shows between mapping and GTK's first
   // paint; left unset it would flash whatever lay beneath.
@@ -160,8 +160,8 @@ void apply_window_entry(GtkWindow* window, const WindowEntry& entry, std::span<c
 
 void apply_theme(const WindowEntry& entry) {
   if (!entry.theme) return;
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", *entry.theme == Theme::Dark ? TRUE : FALSE,
-               nullptr);
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+               *entry.theme == Theme::Dark ? TRUE : FALSE, nullptr);
 }
 
 GRef<WebKitSettings> make_web_settings(const WindowEntry& entry) {

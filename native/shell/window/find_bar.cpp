@@ -47,8 +47,8 @@ void connect_finding(const FindParts& parts, GtkSearchBar* bar) {
   connect_signal<void(GtkSearchEntry*)>(parts.field, "search-changed", [parts](GtkSearchEntry*) { search(parts); });
 
   // GTK's entry takes Enter for itself; Shift+Enter it would let through to the page.
-  connect_signal<gboolean(GtkWidget*, GdkEventKey*)>(parts.field, "key-press-event",
-      [parts](GtkWidget*, GdkEventKey* event) -> gboolean {
+  connect_signal<gboolean(GtkWidget*, GdkEventKey*)>(
+      parts.field, "key-press-event", [parts](GtkWidget*, GdkEventKey* event) -> gboolean {
         if (!is_enter(event->keyval) || !*gtk_entry_get_text(parts.field)) return FALSE;
         if (event->state & GDK_SHIFT_MASK)
           webkit_find_controller_search_previous(parts.finder);
@@ -58,14 +58,15 @@ void connect_finding(const FindParts& parts, GtkSearchBar* bar) {
       });
   // Ctrl+G and Ctrl+Shift+G, as GTK's search fields have them.
   connect_signal<void(GtkSearchEntry*)>(parts.field, "next-match",
-      [parts](GtkSearchEntry*) { webkit_find_controller_search_next(parts.finder); });
-  connect_signal<void(GtkSearchEntry*)>(parts.field, "previous-match",
-      [parts](GtkSearchEntry*) { webkit_find_controller_search_previous(parts.finder); });
+                                        [parts](GtkSearchEntry*) { webkit_find_controller_search_next(parts.finder); });
+  connect_signal<void(GtkSearchEntry*)>(parts.field, "previous-match", [parts](GtkSearchEntry*) {
+    webkit_find_controller_search_previous(parts.finder);
+  });
 
   connect_signal<void(WebKitFindController*, guint)>(parts.finder, "counted-matches",
-      [parts](WebKitFindController*, guint count) {
-        if (*gtk_entry_get_text(parts.field)) show_count(parts, count);
-      });
+                                                     [parts](WebKitFindController*, guint count) {
+                                                       if (*gtk_entry_get_text(parts.field)) show_count(parts, count);
+                                                     });
   connect_signal<void(WebKitFindController*)>(parts.finder, "failed-to-find-text", [parts](WebKitFindController*) {
     if (*gtk_entry_get_text(parts.field)) show_count(parts, 0);
   });
@@ -73,14 +74,14 @@ void connect_finding(const FindParts& parts, GtkSearchBar* bar) {
   // Opened again, it finds the last text again. Closed by Escape or by the window, the
   // highlights go and the page has the keys again.
   connect_signal<void(GtkSearchBar*, GParamSpec*)>(bar, "notify::search-mode-enabled",
-      [parts](GtkSearchBar* changed, GParamSpec*) {
-        if (gtk_search_bar_get_search_mode(changed)) {
-          search(parts);
-          return;
-        }
-        webkit_find_controller_search_finish(parts.finder);
-        gtk_widget_grab_focus(GTK_WIDGET(parts.web_view));
-      });
+                                                   [parts](GtkSearchBar* changed, GParamSpec*) {
+                                                     if (gtk_search_bar_get_search_mode(changed)) {
+                                                       search(parts);
+                                                       return;
+                                                     }
+                                                     webkit_find_controller_search_finish(parts.finder);
+                                                     gtk_widget_grab_focus(GTK_WIDGET(parts.web_view));
+                                                   });
 }
 
 }  // namespace

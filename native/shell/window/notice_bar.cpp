@@ -17,8 +17,8 @@ void remove_notice_bars(GtkOverlay* overlay) {
 
 }  // namespace
 
-void show_notice_bar(WebKitWebView* web_view, NoticeKind kind, const std::string& text,
-                     const std::string& button_label, std::function<void()> on_button) {
+void show_notice_bar(WebKitWebView* web_view, NoticeKind kind, const std::string& text, const std::string& button_label,
+                     std::function<void()> on_button) {
   GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(web_view));
   if (!parent || !GTK_IS_OVERLAY(parent)) return;
   remove_notice_bars(GTK_OVERLAY(parent));
@@ -33,10 +33,10 @@ void show_notice_bar(WebKitWebView* web_view, NoticeKind kind, const std::string
   if (!button_label.empty()) gtk_info_bar_add_button(GTK_INFO_BAR(bar), button_label.c_str(), kButtonResponse);
   gtk_widget_set_valign(bar, GTK_ALIGN_END);
   connect_signal<void(GtkInfoBar*, gint)>(bar, "response",
-      [on_button = std::move(on_button)](GtkInfoBar* self, gint response) {
-        if (response == kButtonResponse && on_button) on_button();
-        gtk_widget_destroy(GTK_WIDGET(self));
-      });
+                                          [on_button = std::move(on_button)](GtkInfoBar* self, gint response) {
+                                            if (response == kButtonResponse && on_button) on_button();
+                                            gtk_widget_destroy(GTK_WIDGET(self));
+                                          });
   gtk_overlay_add_overlay(GTK_OVERLAY(parent), bar);
   gtk_widget_show_all(bar);
 }

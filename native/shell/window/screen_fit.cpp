@@ -29,8 +29,7 @@ Extent fit_within(Extent wanted, Extent room) {
   // In whole numbers: the side that meets the room's edge takes its length exactly, the other
   // is rounded down so that it never crosses it.
   const std::int64_t w = wanted.width, h = wanted.height;
-  if (w * room.height >= h * room.width)
-    return Extent{room.width, std::max(1, static_cast<int>(h * room.width / w))};
+  if (w * room.height >= h * room.width) return Extent{room.width, std::max(1, static_cast<int>(h * room.width / w))};
   return Extent{std::max(1, static_cast<int>(w * room.height / h)), room.height};
 }
 

@@ -31,10 +31,10 @@ GtkWidget* prompt_field(GtkMessageDialog* box, WebKitScriptDialog* dialog) {
 void show_dialog(GtkWindow* window, const std::string& title, WebKitScriptDialog* dialog) {
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   const bool alert = type == WEBKIT_SCRIPT_DIALOG_ALERT;
-  GtkWidget* box = gtk_message_dialog_new(window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                          alert ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
-                                          alert ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s",
-                                          webkit_script_dialog_get_message(dialog));
+  GtkWidget* box = gtk_message_dialog_new(
+      window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      alert ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION, alert ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s",
+      webkit_script_dialog_get_message(dialog));
   gtk_window_set_title(GTK_WINDOW(box), title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(box), kMinimumWidth, -1);  // room for the title
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
@@ -42,8 +42,8 @@ void show_dialog(GtkWindow* window, const std::string& title, WebKitScriptDialog
 
   // The answer is owned by the dialog's handler and goes with the dialog, answered or not.
   PendingDialog pending(webkit_script_dialog_ref(dialog));
-  connect_signal<void(GtkDialog*, gint)>(box, "response",
-      [pending = std::move(pending), field, type](GtkDialog* answered, gint response) {
+  connect_signal<void(GtkDialog*, gint)>(
+      box, "response", [pending = std::move(pending), field, type](GtkDialog* answered, gint response) {
         const bool ok = response == GTK_RESPONSE_OK;
         if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) webkit_script_dialog_confirm_set_confirmed(pending.get(), ok);
         // A prompt left without OK gives the page null.
@@ -57,7 +57,8 @@ void show_dialog(GtkWindow* window, const std::string& title, WebKitScriptDialog
 }  // namespace
 
 void attach_script_dialogs(GtkWindow* window, WebKitWebView* web_view, std::string title) {
-  connect_signal<gboolean(WebKitWebView*, WebKitScriptDialog*)>(web_view, "script-dialog",
+  connect_signal<gboolean(WebKitWebView*, WebKitScriptDialog*)>(
+      web_view, "script-dialog",
       [window, title = std::move(title)](WebKitWebView*, WebKitScriptDialog* dialog) -> gboolean {
         if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return FALSE;
         show_dialog(window, title, dialog);

@@ -18,8 +18,8 @@ constexpr GdkModifierType kAlt = GDK_MOD1_MASK;
 constexpr GdkModifierType kCtrlShift = static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
 
 // The modifiers a shortcut is told by; Caps Lock, Num Lock and the like are left out.
-constexpr guint kShortcutModifiers = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK |
-                                     GDK_HYPER_MASK | GDK_META_MASK;
+constexpr guint kShortcutModifiers =
+    GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK;
 
 struct Binding {
   guint keyval;
@@ -71,8 +71,8 @@ void print(WebKitWebView* web_view, GtkWindow* window) {
   // Returns once the dialog is closed; the printing itself goes on after that.
   if (webkit_print_operation_run_dialog(operation.get(), window) != WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) return;
   auto handler = std::make_shared<gulong>(0);
-  *handler = connect_signal<void(WebKitPrintOperation*)>(operation.get(), "finished",
-      [operation, handler](WebKitPrintOperation* finished) {
+  *handler = connect_signal<void(WebKitPrintOperation*)>(
+      operation.get(), "finished", [operation, handler](WebKitPrintOperation* finished) {
         g_signal_handler_disconnect(finished, *handler);  // lets the operation go: nothing after it
       });
 }
@@ -158,8 +158,8 @@ std::optional<WindowKey> window_button_for(guint button) {
 void attach_shortcuts(GtkWindow* window, WebKitWebView* web_view, std::function<void()> open_find) {
   auto fullscreen = std::make_shared<FullscreenState>();
 
-  connect_signal<gboolean(GtkWidget*, GdkEventWindowState*)>(window, "window-state-event",
-      [fullscreen](GtkWidget*, GdkEventWindowState* event) -> gboolean {
+  connect_signal<gboolean(GtkWidget*, GdkEventWindowState*)>(
+      window, "window-state-event", [fullscreen](GtkWidget*, GdkEventWindowState* event) -> gboolean {
         const bool left = (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) &&
                           !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN);
         if (left) fullscreen->entered_by_key = false;
@@ -170,9 +170,10 @@ void attach_shortcuts(GtkWindow* window, WebKitWebView* web_view, std::function<
   // page did not take it, WebKit sends the same event through GTK again and lets it pass the
   // web view; only then does it reach handlers that run after the window's own. Keys typed
   // outside the page (in the find bar) come here directly.
-  connect_signal_after<gboolean(GtkWidget*, GdkEventKey*)>(window, "key-press-event",
+  connect_signal_after<gboolean(GtkWidget*, GdkEventKey*)>(
+      window, "key-press-event",
       [window, web_view, fullscreen, open_find = std::move(open_find)](GtkWidget* widget,
-                                                                        GdkEventKey* event) -> gboolean {
+                                                                       GdkEventKey* event) -> gboolean {
         const auto key = key_of(widget, event);
         if (!key) return FALSE;
         // From the page, Alt with an arrow is the history script's; were WebKit ever to pass it
@@ -185,8 +186,8 @@ void attach_shortcuts(GtkWindow* window, WebKitWebView* web_view, std::function<
   add_history_keys_script(web_view);
 
   // WebKit takes every mouse button for the page and answers none of them itself.
-  connect_signal<gboolean(GtkWidget*, GdkEventButton*)>(web_view, "button-press-event",
-      [window, web_view, fullscreen](GtkWidget*, GdkEventButton* event) -> gboolean {
+  connect_signal<gboolean(GtkWidget*, GdkEventButton*)>(
+      web_view, "button-press-event", [window, web_view, fullscreen](GtkWidget*, GdkEventButton* event) -> gboolean {
         if (event->type != GDK_BUTTON_PRESS) return FALSE;
         const auto key = window_button_for(event->button);
         return key && act(*key, window, web_view, *fullscreen, {});

@@ -22,8 +22,8 @@ GRef<WebKitWebsiteDataManager> persistent_data(const AppContext& context, const 
   // Without a persistent store WebKitGTK keeps cookies in memory only, and a restart would
   // log the user out.
   g_autofree gchar* cookies = g_build_filename(data.c_str(), "cookies.sqlite", nullptr);
-  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager.get()),
-                                               cookies, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager.get()), cookies,
+                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   return manager;
 }
 

@@ -47,9 +47,8 @@ const std::string& WindowHandle::label() const { return state_->label; }
 const WindowEntry& WindowHandle::entry() const { return *state_->entry; }
 
 void WindowHandle::set_title(std::string title) const {
-  request(state_, [title = std::move(title)](detail::WindowState& w) {
-    gtk_window_set_title(w.window, title.c_str());
-  });
+  request(state_,
+          [title = std::move(title)](detail::WindowState& w) { gtk_window_set_title(w.window, title.c_str()); });
 }
 
 void WindowHandle::unminimize() const {
@@ -69,9 +68,8 @@ void WindowHandle::set_focus(std::string startup_id) const {
 }
 
 void WindowHandle::navigate(std::string url) const {
-  request(state_, [url = std::move(url)](detail::WindowState& w) {
-    webkit_web_view_load_uri(w.web_view, url.c_str());
-  });
+  request(state_,
+          [url = std::move(url)](detail::WindowState& w) { webkit_web_view_load_uri(w.web_view, url.c_str()); });
 }
 
 void WindowHandle::run_on_web_view(std::function<void(WebKitWebView*)> operation) const {

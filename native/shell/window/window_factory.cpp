@@ -21,8 +21,8 @@ namespace {
 void attach_title_hook(const std::shared_ptr<WindowState>& state) {
   if (!state->hooks.title_changed) return;
   std::weak_ptr<WindowState> weak = state;
-  connect_signal<void(WebKitWebView*, GParamSpec*)>(state->web_view, "notify::title",
-      [weak](WebKitWebView* view, GParamSpec*) {
+  connect_signal<void(WebKitWebView*, GParamSpec*)>(
+      state->web_view, "notify::title", [weak](WebKitWebView* view, GParamSpec*) {
         auto window = weak.lock();
         if (!window) return;
         const char* title = webkit_web_view_get_title(view);
@@ -48,11 +48,8 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
 
   auto settings = make_web_settings(entry);
   auto content = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-  state->web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
-                                                 "web-context", parts.web_context,
-                                                 "settings", settings.get(),
-                                                 "user-content-manager", content.get(),
-                                                 nullptr));
+  state->web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts.web_context, "settings",
+                                                 settings.get(), "user-content-manager", content.get(), nullptr));
   if (entry.transparent) {
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(state->web_view, &clear);
@@ -73,7 +70,8 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
   attach_policy_hooks(state);
   attach_load_hooks(state);
 
-  connect_signal<void(GtkWidget*)>(state->window, "destroy",
+  connect_signal<void(GtkWidget*)>(
+      state->window, "destroy",
       [weak = std::weak_ptr<WindowState>(state), destroyed = std::move(parts.destroyed)](GtkWidget*) {
         auto window = weak.lock();
         if (!window) return;

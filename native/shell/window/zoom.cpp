@@ -50,16 +50,16 @@ std::optional<ZoomStep> zoom_step_for_key(guint keyval, GdkModifierType state) {
 
 void attach_zoom_keys(GtkWindow* window, WebKitWebView* web_view) {
   // The window's own handler runs before GTK hands the key to the focused web view.
-  connect_signal<gboolean(GtkWidget*, GdkEventKey*)>(window, "key-press-event",
-      [web_view](GtkWidget*, GdkEventKey* event) -> gboolean {
+  connect_signal<gboolean(GtkWidget*, GdkEventKey*)>(
+      window, "key-press-event", [web_view](GtkWidget*, GdkEventKey* event) -> gboolean {
         const auto step = zoom_step_for_key(event->keyval, static_cast<GdkModifierType>(event->state));
         if (!step) return FALSE;
         apply(web_view, *step);
         return TRUE;
       });
 
-  connect_signal<gboolean(GtkWidget*, GdkEventScroll*)>(web_view, "scroll-event",
-      [web_view](GtkWidget*, GdkEventScroll* event) -> gboolean {
+  connect_signal<gboolean(GtkWidget*, GdkEventScroll*)>(
+      web_view, "scroll-event", [web_view](GtkWidget*, GdkEventScroll* event) -> gboolean {
         if (!(event->state & GDK_CONTROL_MASK)) return FALSE;
         bool away_from_user = false;
         switch (event->direction) {

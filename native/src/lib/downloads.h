@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "shell/window/window.h"
 #include "shell/window/hooks.h"
+#include "shell/window/window.h"
 
 namespace qiro {
 

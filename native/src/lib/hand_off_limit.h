@@ -40,7 +40,7 @@ class HandOffLimit {
   };
   void forget_before(Clock::time_point now);
 
-  std::deque<Opened> recent_;                   // every address opened within kRepeatWindow
+  std::deque<Opened> recent_;                      // every address opened within kRepeatWindow
   std::deque<Clock::time_point> without_gesture_;  // launches without a gesture within kBurstWindow
   std::size_t dropped_ = 0;
 };

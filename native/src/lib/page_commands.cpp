@@ -18,8 +18,7 @@ std::string site_page_answer(const std::string& args_json) {
   const auto args = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
   if (!args.is_object() || !args.contains("address") || !args["address"].is_string()) return "null";
   const auto address = url::parse(args["address"].get<std::string>());
-  if (!address || navigation::classify(*address, *site::SITE_URL) != navigation::NavigationVerdict::Site)
-    return "null";
+  if (!address || navigation::classify(*address, *site::SITE_URL) != navigation::NavigationVerdict::Site) return "null";
   return nlohmann::json(address->href()).dump();
 }
 

@@ -30,7 +30,7 @@ std::function<bool(const shell::WindowHandle&, const url::Url&, shell::LoadFailu
 
 std::function<void(const shell::WindowHandle&, const std::optional<url::Url>&)> web_process_ended_hook() {
   return [crashes = std::make_shared<CrashCount>()](const shell::WindowHandle& window,
-                                                      const std::optional<url::Url>& shown) {
+                                                    const std::optional<url::Url>& shown) {
     const bool too_many = crashes->too_many(CrashCount::Clock::now());
     const auto verdict = shown ? verdict_of(*shown) : NavigationVerdict::Blocked;
     if (verdict == NavigationVerdict::Internal && !too_many) {
@@ -39,8 +39,8 @@ std::function<void(const shell::WindowHandle&, const std::optional<url::Url>&)> 
       return;
     }
     const auto return_to = verdict == NavigationVerdict::Site ? shown : std::nullopt;
-    window.navigate(splash_address(window.entry(), too_many ? SplashStart::OfflineButton : SplashStart::Connect,
-                                   return_to));
+    window.navigate(
+        splash_address(window.entry(), too_many ? SplashStart::OfflineButton : SplashStart::Connect, return_to));
   };
 }
 

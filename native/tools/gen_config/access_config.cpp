@@ -20,7 +20,9 @@ std::vector<std::string> strings(const nlohmann::json& list, const std::string& 
   std::vector<std::string> out;
   for (const auto& item : list) {
     if (!item.is_string() || !std::regex_match(item.get<std::string>(), shape))
-      throw ConfigError(path + ": " + (item.is_string() ? "\"" + item.get<std::string>() + "\" is not allowed here" : "expected strings"));
+      throw ConfigError(
+          path + ": " +
+          (item.is_string() ? "\"" + item.get<std::string>() + "\" is not allowed here" : "expected strings"));
     out.push_back(item.get<std::string>());
   }
   return out;
@@ -44,7 +46,8 @@ GrantRule read_grant(JsonObject grant) {
   }
   rule.windows = strings(grant.array("windows"), grant.path_of("windows"), kLabelPattern);
   rule.webviews = strings(grant.array("webviews"), grant.path_of("webviews"), kLabelPattern);
-  if (rule.windows.empty() && rule.webviews.empty()) grant.fail("windows", "a grant names at least one window or web view");
+  if (rule.windows.empty() && rule.webviews.empty())
+    grant.fail("windows", "a grant names at least one window or web view");
   static const std::regex kPermission(R"(^[a-z0-9:_-]+$)");
   rule.permissions = strings(grant.array("permissions"), grant.path_of("permissions"), kPermission);
   grant.finish();
@@ -61,7 +64,8 @@ std::string string_array(const std::string& name, const std::vector<std::string>
 
 }  // namespace
 
-std::string generate_access_tables(const nlohmann::json& document, std::string_view ns, std::string_view function_name) {
+std::string generate_access_tables(const nlohmann::json& document, std::string_view ns,
+                                   std::string_view function_name) {
   JsonObject root(document, "");
   const bool own_rules = root.boolean("ownCommandsHaveRules");
 
@@ -110,8 +114,9 @@ std::string generate_access_tables(const nlohmann::json& document, std::string_v
     const auto& rule = grants[g];
     const auto windows = string_array("kGrant" + std::to_string(g) + "Windows", rule.windows, decls);
     const auto webviews = string_array("kGrant" + std::to_string(g) + "Webviews", rule.webviews, decls);
-    grant_literals.push_back(std::string("{") + (rule.local ? "shell::CallContext::Local" : "shell::CallContext::Remote") +
-                             ", " + string_literal(rule.url_pattern) + ", " + windows + ", " + webviews + ", std::nullopt}");
+    grant_literals.push_back(std::string("{") +
+                             (rule.local ? "shell::CallContext::Local" : "shell::CallContext::Remote") + ", " +
+                             string_literal(rule.url_pattern) + ", " + windows + ", " + webviews + ", std::nullopt}");
   }
 
   // One array of grants per distinct list, which the commands' entries point into.
@@ -137,8 +142,9 @@ std::string generate_access_tables(const nlohmann::json& document, std::string_v
   }
   out += "}  // namespace\n\n";
   out += "const shell::AccessTables& " + std::string(function_name) + "() {\n";
-  out += "  static constexpr shell::AccessTables tables{" + std::string(allowed.empty() ? "{}" : "kAllowed") + ", {}, " +
-         (own_rules ? "true" : "false") + "};\n  return tables;\n}\n\n}  // namespace " + std::string(ns) + "\n";
+  out += "  static constexpr shell::AccessTables tables{" + std::string(allowed.empty() ? "{}" : "kAllowed") +
+         ", {}, " + (own_rules ? "true" : "false") + "};\n  return tables;\n}\n\n}  // namespace " + std::string(ns) +
+         "\n";
   return out;
 }
 

@@ -24,7 +24,9 @@ std::string optional_flag(const std::optional<bool>& b) { return b ? (*b ? "true
 
 std::string flag(bool b) { return b ? "true" : "false"; }
 
-std::string field(const char* name, const std::string& value) { return "      ." + std::string(name) + " = " + value + ",\n"; }
+std::string field(const char* name, const std::string& value) {
+  return "      ." + std::string(name) + " = " + value + ",\n";
+}
 
 const std::regex kSemVer(R"(^(0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*)(-[0-9A-Za-z.-]+)?(\+[0-9A-Za-z.-]+)?$)");
 const std::regex kIdentifier(R"(^[A-Za-z][A-Za-z0-9-]*(\.[A-Za-z][A-Za-z0-9-]*)+$)");
@@ -37,9 +39,11 @@ std::string emit_identity(JsonObject identity) {
   if (product.empty()) identity.fail("productName", "must not be empty");
   const auto version = identity.string("version");
   std::smatch parts;
-  if (!std::regex_match(version, parts, kSemVer)) identity.fail("version", "not a semantic version (major.minor.patch)");
+  if (!std::regex_match(version, parts, kSemVer))
+    identity.fail("version", "not a semantic version (major.minor.patch)");
   const auto identifier = identity.string("identifier");
-  if (!std::regex_match(identifier, kIdentifier)) identity.fail("identifier", "not a reverse-DNS name such as com.example.app");
+  if (!std::regex_match(identifier, kIdentifier))
+    identity.fail("identifier", "not a reverse-DNS name such as com.example.app");
   const auto package = identity.string("packageName");
   if (!std::regex_match(package, kPackageName)) identity.fail("packageName", "not a Debian package name");
   const auto description = identity.string("description");
@@ -57,13 +61,15 @@ std::string emit_color(JsonObject& entry, const char* key) {
   if (!color) return "std::nullopt";
   if (!std::regex_match(*color, kColor)) entry.fail(key, "expected #rrggbb or #rrggbbaa");
   auto byte = [&](std::size_t at) { return std::to_string(std::stoi(color->substr(at, 2), nullptr, 16)); };
-  return "shell::Rgba{" + byte(1) + ", " + byte(3) + ", " + byte(5) + ", " + (color->size() == 9 ? byte(7) : "255") + "}";
+  return "shell::Rgba{" + byte(1) + ", " + byte(3) + ", " + byte(5) + ", " + (color->size() == 9 ? byte(7) : "255") +
+         "}";
 }
 
 // A key the shell reads but has one way to honour: any other value fails the build, so the
 // configuration never says something the program does not do.
 void require_flag(JsonObject& object, const char* key, bool supported, const char* why) {
-  if (object.boolean(key) != supported) object.fail(key, std::string("only ") + flag(supported) + " is supported: " + why);
+  if (object.boolean(key) != supported)
+    object.fail(key, std::string("only ") + flag(supported) + " is supported: " + why);
 }
 
 void check_limit(JsonObject& entry, const char* min_key, std::optional<int> min, const char* max_key,
@@ -131,9 +137,10 @@ std::string emit_window(JsonObject entry, WebContextSettings& web_context) {
   out += field("background_color", emit_color(entry, "backgroundColor"));
   out += field("zoom_hotkeys_enabled", flag(entry.boolean("zoomHotkeysEnabled")));
   const auto throttling = entry.string("backgroundThrottling");
-  if (throttling != "disabled" && throttling != "throttle") entry.fail("backgroundThrottling", "expected \"disabled\" or \"throttle\"");
+  if (throttling != "disabled" && throttling != "throttle")
+    entry.fail("backgroundThrottling", "expected \"disabled\" or \"throttle\"");
   out += field("background_throttling", throttling == "disabled" ? "shell::BackgroundThrottling::Disabled"
-                                                                  : "shell::BackgroundThrottling::Throttle");
+                                                                 : "shell::BackgroundThrottling::Throttle");
   const bool incognito = entry.boolean("incognito");
   const auto data_directory = entry.optional_string("dataDirectory");
   const auto proxy_url = entry.optional_string("proxyUrl");
@@ -164,7 +171,8 @@ std::string emit_security(JsonObject security, std::string& decls) {
 
   auto files = security.object("localFileAccess");
   require_flag(files, "enabled", false, "pages never read local files");
-  if (!files.array("allowedPaths").empty()) files.fail("allowedPaths", "only [] is supported: pages never read local files");
+  if (!files.array("allowedPaths").empty())
+    files.fail("allowedPaths", "only [] is supported: pages never read local files");
   files.finish();
 
   require_flag(security, "isolatedCommands", false, "commands run in the application itself");
@@ -177,7 +185,8 @@ std::string emit_security(JsonObject security, std::string& decls) {
       header_list = "kExtraHeaders";
       decls += "constexpr shell::HttpHeader kExtraHeaders[] = {\n";
     }
-    decls += "    {" + quoted(header["name"].get<std::string>()) + ", " + quoted(header["value"].get<std::string>()) + "},\n";
+    decls += "    {" + quoted(header["name"].get<std::string>()) + ", " + quoted(header["value"].get<std::string>()) +
+             "},\n";
   }
   if (header_list != "{}") decls += "};\n\n";
   out += field("extra_headers", header_list);
@@ -228,8 +237,9 @@ std::string generate_app_config(const nlohmann::json& document, std::span<const 
     windows += emit_window(JsonObject(entry, path), web_context);
     if (!first_web_context) first_web_context = web_context;
     if (web_context != *first_web_context)
-      throw ConfigError(path + ": incognito, dataDirectory and proxyUrl must be those of windows[0]: every window "
-                               "shares one web context");
+      throw ConfigError(path +
+                        ": incognito, dataDirectory and proxyUrl must be those of windows[0]: every window "
+                        "shares one web context");
   }
   const std::string security = emit_security(root.object("security"), decls);
   auto bridge = root.object("bridge");

@@ -74,7 +74,8 @@ PackedPages pack_pages(const std::vector<std::pair<std::string, std::string>>& f
   for (const auto& [path, content] : files) {
     PackedPage page{"/" + path, content, brotli_compress(content), {}};
     if (ends_with(path, ".html"))
-      for (const auto& script : inline_scripts(content)) page.inline_script_hashes.push_back(script_hash_source(script));
+      for (const auto& script : inline_scripts(content))
+        page.inline_script_hashes.push_back(script_hash_source(script));
     if (ends_with(path, ".js")) packed.global_script_hashes.push_back(script_hash_source(content));
     packed.pages.push_back(std::move(page));
   }
@@ -89,8 +90,8 @@ std::string emit_table(const PackedPages& packed, std::string_view ns, std::stri
   out += "namespace " + std::string(ns) + " {\nnamespace {\n\n";
 
   for (std::size_t i = 0; i < packed.pages.size(); ++i) {
-    out += "constexpr std::uint8_t kPage" + std::to_string(i) + "[] = {" +
-           codegen::byte_list(packed.pages[i].brotli) + "\n};\n";
+    out += "constexpr std::uint8_t kPage" + std::to_string(i) + "[] = {" + codegen::byte_list(packed.pages[i].brotli) +
+           "\n};\n";
     const auto& hashes = packed.pages[i].inline_script_hashes;
     if (hashes.empty()) continue;
     out += "constexpr std::string_view kPage" + std::to_string(i) + "Hashes[] = {\n";

@@ -30,12 +30,11 @@ constexpr std::array<std::uint8_t, 256> make_encode_table() {
     const bool query = c0 || b == ' ' || b == '"' || b == '#' || b == '<' || b == '>';
     const bool special_query = query || b == '\'';
     const bool path = query || b == '?' || b == '^' || b == '`' || b == '{' || b == '}';
-    const bool userinfo = path || b == '/' || b == ':' || b == ';' || b == '=' || b == '@' ||
-                          (b >= '[' && b <= '^') || b == '|';
+    const bool userinfo =
+        path || b == '/' || b == ':' || b == ';' || b == '=' || b == '@' || (b >= '[' && b <= '^') || b == '|';
     table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(
         (c0 ? kC0ControlSet : 0) | (fragment ? kFragmentSet : 0) | (query ? kQuerySet : 0) |
-        (special_query ? kSpecialQuerySet : 0) | (path ? kPathSet : 0) |
-        (userinfo ? kUserinfoSet : 0));
+        (special_query ? kSpecialQuerySet : 0) | (path ? kPathSet : 0) | (userinfo ? kUserinfoSet : 0));
   }
   return table;
 }

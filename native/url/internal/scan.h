@@ -37,8 +37,8 @@ inline bool has_non_ascii(std::string_view text) noexcept {
 
 // The first position at or after `pos` whose byte has one of `mask`'s bits in `table`, or
 // text.size().
-inline std::size_t find_in_table(std::string_view text, std::size_t pos,
-                                 const std::array<std::uint8_t, 256>& table, std::uint8_t mask) noexcept {
+inline std::size_t find_in_table(std::string_view text, std::size_t pos, const std::array<std::uint8_t, 256>& table,
+                                 std::uint8_t mask) noexcept {
   const auto at = [&](std::size_t i) { return table[static_cast<unsigned char>(text[i])]; };
   while (pos + 4 <= text.size() && ((at(pos) | at(pos + 1) | at(pos + 2) | at(pos + 3)) & mask) == 0) {
     pos += 4;

@@ -8,12 +8,12 @@
 // Writes "ready" to READY_FD once it owns the name.
 
 #include <gio/gio.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -35,8 +35,7 @@ std::string log_path;
 std::string pick;
 guint32 last_id = 0;
 
-void notify(GDBusConnection* connection, const gchar* sender, GVariant* parameters,
-            GDBusMethodInvocation* invocation) {
+void notify(GDBusConnection* connection, const gchar* sender, GVariant* parameters, GDBusMethodInvocation* invocation) {
   const gchar *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
   guint32 replaces = 0;
   gint32 timeout = 0;
@@ -72,8 +71,7 @@ void handle_call(GDBusConnection* connection, const gchar* sender, const gchar*,
                  GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
   if (g_str_equal(method, "Notify")) return notify(connection, sender, parameters, invocation);
   const gchar* capabilities[] = {"actions", "body"};
-  g_dbus_method_invocation_return_value(invocation,
-                                        g_variant_new("(@as)", g_variant_new_strv(capabilities, 2)));
+  g_dbus_method_invocation_return_value(invocation, g_variant_new("(@as)", g_variant_new_strv(capabilities, 2)));
 }
 
 }  // namespace
@@ -107,8 +105,8 @@ int main(int argc, char** argv) {
         [[maybe_unused]] const ssize_t written = write(ready_fd, "ready\n", 6);
         close(ready_fd);
       },
-      [](GDBusConnection*, const gchar*, gpointer lost) { g_main_loop_quit(static_cast<GMainLoop*>(lost)); },
-      loop, nullptr);
+      [](GDBusConnection*, const gchar*, gpointer lost) { g_main_loop_quit(static_cast<GMainLoop*>(lost)); }, loop,
+      nullptr);
   g_main_loop_run(loop);
   return 0;
 }

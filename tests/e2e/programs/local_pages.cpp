@@ -10,6 +10,7 @@ const shell::AssetTable& test_pages();
 }
 
 int main() {
-  static const shell::AppContext context{qiro::app_context().config, &qiro::e2e::test_pages(), qiro::app_context().access};
+  static const shell::AppContext context{qiro::app_context().config, &qiro::e2e::test_pages(),
+                                         qiro::app_context().access};
   qiro::run_with(context, qiro::e2e::enable_mock_capture);
 }

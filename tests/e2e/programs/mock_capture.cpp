@@ -2,9 +2,10 @@
 // web view reports of its settings (media at the start, compositing at each finished load),
 // which the product never prints.
 
+#include "mock_capture.h"
+
 #include <cstdio>
 
-#include "mock_capture.h"
 #include "src/lib/app_context.h"
 #include "src/lib/run.h"
 
@@ -19,7 +20,8 @@ int main() {
         std::fflush(stdout);
         g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer) {
                            if (event != WEBKIT_LOAD_FINISHED) return;
-                           const auto policy = webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(v));
+                           const auto policy =
+                               webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(v));
                            std::printf("loaded %s compositing=%s\n", webkit_web_view_get_uri(v),
                                        policy == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER ? "never" : "usual");
                            std::fflush(stdout);

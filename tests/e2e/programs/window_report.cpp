@@ -21,10 +21,14 @@ void say(const std::string& line) {
 
 const char* kind_of(WebKitNavigationType type) {
   switch (type) {
-    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return "link";
-    case WEBKIT_NAVIGATION_TYPE_RELOAD: return "reload";
-    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return "back-forward";
-    default: return "other";
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+      return "link";
+    case WEBKIT_NAVIGATION_TYPE_RELOAD:
+      return "reload";
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+      return "back-forward";
+    default:
+      return "other";
   }
 }
 

@@ -1,7 +1,7 @@
 #include "shell/window/downloads/file_name.h"
 
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -34,24 +34,22 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Cyrillic", "таблица очков.csv", "таблица очков.csv"},
         NameCase{"a path", "../../.config/autostart/x.desktop", "x.desktop"},
         NameCase{"a Windows path", "C:\\Users\\me\\scores.csv", "scores.csv"},
-        NameCase{"a trailing separator", "reports/", "reports"},
-        NameCase{"hidden", ".bashrc", "bashrc"},
+        NameCase{"a trailing separator", "reports/", "reports"}, NameCase{"hidden", ".bashrc", "bashrc"},
         NameCase{"dots and blanks around", " ..scores.csv  ", "scores.csv"},
         NameCase{"control characters", std::string("sco\x01res\x7f.c\ts\nv", 14), "scores.csv"},
         NameCase{"a C1 control", "sco\xc2\x85res.csv", "scores.csv"},
         NameCase{"a right-to-left override", "report\xe2\x80\xaevsc.exe", "reportvsc.exe"},
-        NameCase{"an isolate", "a\xe2\x81\xa6" "b.txt", "ab.txt"},
-        NameCase{"invalid UTF-8", "sc\xffores.csv", "sc\xef\xbf\xbdores.csv"},
-        NameCase{"empty", "", "download"},
-        NameCase{"only a separator", "/", "download"},
-        NameCase{"only dots", "..", "download"},
+        NameCase{"an isolate",
+                 "a\xe2\x81\xa6"
+                 "b.txt",
+                 "ab.txt"},
+        NameCase{"invalid UTF-8", "sc\xffores.csv", "sc\xef\xbf\xbdores.csv"}, NameCase{"empty", "", "download"},
+        NameCase{"only a separator", "/", "download"}, NameCase{"only dots", "..", "download"},
         NameCase{"only controls", "\x01\x02", "download"},
         NameCase{"too long, the extension kept", kLongStem + ".csv", std::string(196, 'a') + ".csv"},
         NameCase{"too long, no extension", kLongStem, std::string(200, 'a')},
-        NameCase{"too long, cut between characters", kCyrillicStem + ".csv",
-                 kCyrillicStem.substr(0, 196) + ".csv"},
-        NameCase{"a long tail after the last dot is no extension", "x." + kLongStem,
-                 "x." + std::string(198, 'a')}));
+        NameCase{"too long, cut between characters", kCyrillicStem + ".csv", kCyrillicStem.substr(0, 196) + ".csv"},
+        NameCase{"a long tail after the last dot is no extension", "x." + kLongStem, "x." + std::string(198, 'a')}));
 
 TEST(SafeFileName, IsAlwaysValidUtf8WithinTheBound) {
   for (const std::string& suggested : {kCyrillicStem + "x", "\xf0\x9f\x8e\xb2" + kLongStem, std::string(250, '\xd0')}) {

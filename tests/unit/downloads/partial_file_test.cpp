@@ -2,7 +2,6 @@
 // new one, and nothing is left over.
 
 #include "shell/window/downloads/partial_file.h"
-#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ TEST_F(PartialFileTest, CommitReplacesTheDestinationWholeAndLeavesNothingElse) {
   auto file = PartialFile::beside(destination_);
   ASSERT_TRUE(file.ok());
   write(file.value().path(), "the site's");
-  EXPECT_EQ(folder(), (std::map<std::string, std::string>{
-                          {"scores.csv", "the user's own"},
-                          {fs::relative(file.value().path(), root_).string(), "the site's"}}));
+  EXPECT_EQ(folder(),
+            (std::map<std::string, std::string>{{"scores.csv", "the user's own"},
+                                                {fs::relative(file.value().path(), root_).string(), "the site's"}}));
   ASSERT_TRUE(file.value().commit().ok());
   EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"scores.csv", "the site's"}}));
   EXPECT_EQ(entries(), 1u);

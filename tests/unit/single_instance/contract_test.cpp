@@ -32,11 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ObjectPath,
     testing::Values(PathCase{"com.qiro.desktop.SingleInstance", "/com/qiro/desktop/SingleInstance"},
                     // Dashes are legal in bus names but not in object paths.
-                    PathCase{"org.my-app.Single-Instance", "/org/my_app/Single_Instance"},
-                    PathCase{"a-b-c", "/a_b_c"},
+                    PathCase{"org.my-app.Single-Instance", "/org/my_app/Single_Instance"}, PathCase{"a-b-c", "/a_b_c"},
                     // Already rooted: no second slash in front.
-                    PathCase{"/com.example.App", "/com/example/App"},
-                    PathCase{".com.example", "/com/example"},
+                    PathCase{"/com.example.App", "/com/example/App"}, PathCase{".com.example", "/com/example"},
                     PathCase{"App", "/App"}));
 
 struct AddressCase {
@@ -103,9 +101,9 @@ TEST(DecodeHandoff, TakesAnEmptyListAndEmptyDirectory) {
 }
 
 TEST(DecodeHandoff, RefusesOtherShapes) {
-  for (const char* text : {"()", "('a',)", "(['a'],)", "(['a'], '/', 1)", "('a', '/')", "('/', ['a'])",
-                           "([['a']], '/')", "(['a'], <'/'>)", "(['a'], objectpath '/')", "(@ay [], '/')",
-                           "@as ['a', '/']", "'/'"}) {
+  for (const char* text :
+       {"()", "('a',)", "(['a'],)", "(['a'], '/', 1)", "('a', '/')", "('/', ['a'])", "([['a']], '/')", "(['a'], <'/'>)",
+        "(['a'], objectpath '/')", "(@ay [], '/')", "@as ['a', '/']", "'/'"}) {
     g_autoptr(GVariant) body = g_variant_ref_sink(parse(text));
     EXPECT_FALSE(decode_handoff(body)) << text;
   }
@@ -141,8 +139,7 @@ TEST(DecodeHandoff, CarriesTheStartupNotificationAtTheEndOfTheArguments) {
   };
   for (const Case& c : {Case{"(['q', '--desktop-startup-id=a', 'b'], '/')", {"q", "--desktop-startup-id=a", "b"}, ""},
                         Case{"(['q', '--desktop-startup-id='], '/')", {"q", "--desktop-startup-id="}, ""},
-                        Case{"(['--desktop-startup-id=x'], '/')", {}, "x"},
-                        Case{"(['q'], '/')", {"q"}, ""}}) {
+                        Case{"(['--desktop-startup-id=x'], '/')", {}, "x"}, Case{"(['q'], '/')", {"q"}, ""}}) {
     g_autoptr(GVariant) parsed = g_variant_ref_sink(parse(c.body));
     const auto handoff = decode_handoff(parsed);
     ASSERT_TRUE(handoff) << c.body;

@@ -1,5 +1,4 @@
 #include "shell/facilities/single_instance/own_process.h"
-#include "support/temp_folder.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace shell::single_instance {
 namespace {
@@ -23,14 +24,14 @@ class SplitCommandLine : public testing::TestWithParam<CmdlineCase> {};
 
 TEST_P(SplitCommandLine, KeepsEveryArgument) { EXPECT_EQ(split_command_line(GetParam().cmdline), GetParam().args); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitCommandLine,
-    testing::Values(CmdlineCase{"", {}}, CmdlineCase{"qiro\0"s, {"qiro"}},
-                    CmdlineCase{"qiro\0--a\0b c\0"s, {"qiro", "--a", "b c"}},
-                    // Empty arguments are arguments.
-                    CmdlineCase{"qiro\0\0x\0"s, {"qiro", "", "x"}}, CmdlineCase{"qiro\0\0"s, {"qiro", ""}},
-                    // A process that rewrote its arguments may leave the last NUL off.
-                    CmdlineCase{"qiro\0x"s, {"qiro", "x"}}, CmdlineCase{"qiro"s, {"qiro"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitCommandLine,
+                         testing::Values(CmdlineCase{"", {}}, CmdlineCase{"qiro\0"s, {"qiro"}},
+                                         CmdlineCase{"qiro\0--a\0b c\0"s, {"qiro", "--a", "b c"}},
+                                         // Empty arguments are arguments.
+                                         CmdlineCase{"qiro\0\0x\0"s, {"qiro", "", "x"}},
+                                         CmdlineCase{"qiro\0\0"s, {"qiro", ""}},
+                                         // A process that rewrote its arguments may leave the last NUL off.
+                                         CmdlineCase{"qiro\0x"s, {"qiro", "x"}}, CmdlineCase{"qiro"s, {"qiro"}}));
 
 TEST(OwnArguments, StartWithThisProgram) {
   const auto args = own_arguments();

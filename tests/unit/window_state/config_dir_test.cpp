@@ -34,14 +34,16 @@ TEST_P(ConfigDirectory, FollowsTheXdgRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, ConfigDirectory,
-    testing::Values(
-        DirCase{"absolute_xdg_config_home", {{"XDG_CONFIG_HOME", "/xdg/conf"}, {"HOME", "/home/u"}},
-                "/xdg/conf/com.qiro.desktop"},
-        DirCase{"relative_xdg_config_home_is_ignored", {{"XDG_CONFIG_HOME", "conf"}, {"HOME", "/home/u"}},
-                "/home/u/.config/com.qiro.desktop"},
-        DirCase{"empty_xdg_config_home_is_ignored", {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}},
-                "/home/u/.config/com.qiro.desktop"},
-        DirCase{"no_xdg_config_home", {{"HOME", "/home/u"}}, "/home/u/.config/com.qiro.desktop"}),
+    testing::Values(DirCase{"absolute_xdg_config_home",
+                            {{"XDG_CONFIG_HOME", "/xdg/conf"}, {"HOME", "/home/u"}},
+                            "/xdg/conf/com.qiro.desktop"},
+                    DirCase{"relative_xdg_config_home_is_ignored",
+                            {{"XDG_CONFIG_HOME", "conf"}, {"HOME", "/home/u"}},
+                            "/home/u/.config/com.qiro.desktop"},
+                    DirCase{"empty_xdg_config_home_is_ignored",
+                            {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}},
+                            "/home/u/.config/com.qiro.desktop"},
+                    DirCase{"no_xdg_config_home", {{"HOME", "/home/u"}}, "/home/u/.config/com.qiro.desktop"}),
     [](const testing::TestParamInfo<DirCase>& info) { return std::string(info.param.name); });
 
 TEST(ConfigDirectory, FallsBackToThePasswordEntryWithoutHome) {

@@ -1,7 +1,5 @@
 // The facility from the application's side: its file between runs and its commands' answers.
 
-#include "shell/facilities/window_state/window_state_facility.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +14,7 @@
 #include "shell/app/app.h"
 #include "shell/core/main_thread.h"
 #include "shell/facilities/window_state/record_json.h"
+#include "shell/facilities/window_state/window_state_facility.h"
 #include "support/main_loop.h"
 #include "support/temp_folder.h"
 

@@ -14,8 +14,8 @@
 namespace shell::window_state {
 
 inline void PrintTo(const WindowRecord& r, std::ostream* out) {
-  *out << "{" << r.width << "x" << r.height << " at " << r.x << "," << r.y << " prev " << r.prev_x << ","
-       << r.prev_y << (r.maximized ? " maximized" : "") << (r.visible ? " visible" : " hidden")
+  *out << "{" << r.width << "x" << r.height << " at " << r.x << "," << r.y << " prev " << r.prev_x << "," << r.prev_y
+       << (r.maximized ? " maximized" : "") << (r.visible ? " visible" : " hidden")
        << (r.decorated ? " decorated" : " undecorated") << (r.fullscreen ? " fullscreen" : "") << "}";
 }
 

@@ -88,9 +88,8 @@ struct ReadCase {
 std::ostream& operator<<(std::ostream& out, const ReadCase& c) { return out << c.name; }
 
 // The moved record's members in their written order, for building files around them.
-const std::string kMembers =
-    R"("width": 1100, "height": 700, "x": 100, "y": 150, "prev_x": -20, "prev_y": 30, )"
-    R"("maximized": true, "visible": true, "decorated": false, "fullscreen": false)";
+const std::string kMembers = R"("width": 1100, "height": 700, "x": 100, "y": 150, "prev_x": -20, "prev_y": 30, )"
+                             R"("maximized": true, "visible": true, "decorated": false, "fullscreen": false)";
 
 std::string file_with(const std::string& members) { return R"({"main": {)" + members + "}}"; }
 
@@ -125,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  file_with(R"("theme": {"dark": [1, {"a": null}]}, )" + kMembers +
                            R"(, "zoom": 1.5, "notes": ["x", []], "tag": "t", "on": null)"),
                  kMain},
-        ReadCase{"record_as_an_array", R"({"main": [1100, 700, 100, 150, -20, 30, true, true, false, false]})",
-                 kMain},
+        ReadCase{"record_as_an_array", R"({"main": [1100, 700, 100, 150, -20, 30, true, true, false, false]})", kMain},
         ReadCase{"no_records", " { } ", RecordMap{}},
         ReadCase{"escaped_label", R"({"m\u0061in": {)" + kMembers + "}}", kMain},
         ReadCase{"limits_of_every_field",
@@ -158,16 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"record_as_a_number", R"({"main": 5})", kUnreadable},
         ReadCase{"array_one_value_short", R"({"main": [1100, 700, 100, 150, -20, 30, true, true, false]})",
                  kUnreadable},
-        ReadCase{"array_one_value_long",
-                 R"({"main": [1100, 700, 100, 150, -20, 30, true, true, false, false, false]})", kUnreadable},
+        ReadCase{"array_one_value_long", R"({"main": [1100, 700, 100, 150, -20, 30, true, true, false, false, false]})",
+                 kUnreadable},
         ReadCase{"array_with_a_nested_value", R"({"main": [[1100], 700, 100, 150, -20, 30, true, true, false, false]})",
                  kUnreadable},
         ReadCase{"trailing_text", file_with(kMembers) + " x", kUnreadable},
         ReadCase{"second_top_level_value", file_with(kMembers) + "{}", kUnreadable},
         ReadCase{"cut_off_mid_write", file_with(kMembers).substr(0, 60), kUnreadable},
         ReadCase{"top_level_array", "[" + file_with(kMembers) + "]", kUnreadable},
-        ReadCase{"empty_text", "", kUnreadable},
-        ReadCase{"comment", "// saved\n" + file_with(kMembers), kUnreadable},
+        ReadCase{"empty_text", "", kUnreadable}, ReadCase{"comment", "// saved\n" + file_with(kMembers), kUnreadable},
         ReadCase{"invalid_utf8_label", "{\"\xff\": {" + kMembers + "}}", kUnreadable}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 

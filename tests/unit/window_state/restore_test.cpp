@@ -65,13 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{"ending_on_the_left_edge", rectangle(-800, 0, 800, 600), {kFullHd}, true},
         CornerCase{"far_away", rectangle(5000, 5000, 800, 600), {kFullHd}, false},
         CornerCase{"covering_the_monitor_with_no_corner_on_it", rectangle(-10, -10, 2000, 1200), {kFullHd}, false},
-        CornerCase{"on_a_monitor_left_of_the_primary", rectangle(-1000, 200, 800, 600), {kFullHd, kLeftOfPrimary},
-                   true},
+        CornerCase{
+            "on_a_monitor_left_of_the_primary", rectangle(-1000, 200, 800, 600), {kFullHd, kLeftOfPrimary}, true},
         CornerCase{"its_monitor_unplugged", rectangle(-1000, 200, 800, 600), {kFullHd}, false},
         CornerCase{"no_monitors", rectangle(100, 100, 800, 600), {}, false},
         // x + width wraps in 32 bits, as the window system's coordinates do.
-        CornerCase{"right_edge_wrapping_round", rectangle(2147483600, 100, 100, 100),
-                   {MonitorArea{{-2147483647 - 1, 0}, {1000, 1000}}}, true}),
+        CornerCase{"right_edge_wrapping_round",
+                   rectangle(2147483600, 100, 100, 100),
+                   {MonitorArea{{-2147483647 - 1, 0}, {1000, 1000}}},
+                   true}),
     [](const testing::TestParamInfo<CornerCase>& info) { return std::string(info.param.name); });
 
 WindowRecord saved_record() {

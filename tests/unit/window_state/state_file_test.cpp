@@ -1,7 +1,6 @@
 // Writing the state file: the old file survives every failure whole.
 
 #include "shell/facilities/window_state/state_file.h"
-#include "support/temp_folder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,12 +31,8 @@ const std::string kNew(600, 'n');
 
 class StateFile : public testing::Test {
  protected:
-  void SetUp() override {
-    old_umask_ = umask(022);
-  }
-  void TearDown() override {
-    umask(old_umask_);
-  }
+  void SetUp() override { old_umask_ = umask(022); }
+  void TearDown() override { umask(old_umask_); }
 
   static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   static std::string contents(const fs::path& path) {

@@ -53,9 +53,8 @@ WindowRecord tracked_with(const std::function<void(WindowRecord&)>& change) {
   return record;
 }
 
-const WindowRecord kMovedOn = tracked_with([](WindowRecord& r) {
-  r.prev_x = 100, r.prev_y = 150, r.x = 300, r.y = 200;
-});
+const WindowRecord kMovedOn =
+    tracked_with([](WindowRecord& r) { r.prev_x = 100, r.prev_y = 150, r.x = 300, r.y = 200; });
 const WindowRecord kResized = tracked_with([](WindowRecord& r) { r.width = 900, r.height = 500; });
 
 class Tracking : public testing::TestWithParam<TrackingCase> {};
@@ -90,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      kTracked},
         TrackingCase{"resize_takes_the_size", as_it_is, resize_to_900_500, kResized},
-        TrackingCase{"resize_while_maximized_does_not", [](FakeWindow& w) { w.maximized = true; },
-                     resize_to_900_500, kTracked},
-        TrackingCase{"resize_while_minimized_does_not", [](FakeWindow& w) { w.minimized = true; },
-                     resize_to_900_500, kTracked},
+        TrackingCase{"resize_while_maximized_does_not", [](FakeWindow& w) { w.maximized = true; }, resize_to_900_500,
+                     kTracked},
+        TrackingCase{"resize_while_minimized_does_not", [](FakeWindow& w) { w.minimized = true; }, resize_to_900_500,
+                     kTracked},
         TrackingCase{"resize_when_maximized_is_unknown_counts", [](FakeWindow& w) { w.failing = "is_maximized"; },
                      resize_to_900_500, kResized},
         TrackingCase{"resize_to_nothing_is_taken_as_it_comes", as_it_is,

@@ -16,15 +16,15 @@ namespace {
 GVariant* call_bus(GDBusConnection* connection, const char* method, GVariant* parameters,
                    const GVariantType* reply_type, GError** error) {
   return g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                     "org.freedesktop.DBus", method, parameters, reply_type,
-                                     G_DBUS_CALL_FLAGS_NONE, -1, nullptr, error);
+                                     "org.freedesktop.DBus", method, parameters, reply_type, G_DBUS_CALL_FLAGS_NONE, -1,
+                                     nullptr, error);
 }
 
 NameOwner::Outcome request_name(GDBusConnection* connection, const std::string& bus_name) {
   g_autoptr(GError) error = nullptr;
-  g_autoptr(GVariant) reply = call_bus(connection, "RequestName",
-                                       g_variant_new("(su)", bus_name.c_str(), kRequestNameFlags),
-                                       G_VARIANT_TYPE("(u)"), &error);
+  g_autoptr(GVariant) reply =
+      call_bus(connection, "RequestName", g_variant_new("(su)", bus_name.c_str(), kRequestNameFlags),
+               G_VARIANT_TYPE("(u)"), &error);
   if (!reply) return {NameOwner::Claim::Unavailable, error->message};
 
   guint32 answer = 0;
@@ -54,9 +54,7 @@ struct Served {
 }  // namespace
 
 NameOwner::NameOwner(OnCall on_call)
-    : on_call_(std::move(on_call)),
-      context_(g_main_context_new()),
-      loop_(g_main_loop_new(context_.get(), FALSE)) {}
+    : on_call_(std::move(on_call)), context_(g_main_context_new()), loop_(g_main_loop_new(context_.get(), FALSE)) {}
 
 NameOwner::~NameOwner() { release(); }
 
@@ -73,18 +71,19 @@ NameOwner::Outcome NameOwner::claim(const std::string& address, const std::strin
       Served served;
       Outcome result;
       g_autoptr(GError) error = nullptr;
-      served.connection = GRef<GDBusConnection>::adopt(
-          g_dbus_connection_new_for_address_sync(address.c_str(), kSessionBusConnectionFlags, nullptr, nullptr, &error));
+      served.connection = GRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
+          address.c_str(), kSessionBusConnectionFlags, nullptr, nullptr, &error));
       if (served.connection) {
         // Served before the name is asked for: a copy that sees the name taken may call at once.
         static const GDBusInterfaceVTable vtable = {&NameOwner::handle_call, nullptr, nullptr, {}};
         g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(kIntrospectionXml, nullptr);
         served.registration = g_dbus_connection_register_object(served.connection.get(), object_path.c_str(),
-                                                                node->interfaces[0], &vtable, this, nullptr,
-                                                                &error);
+                                                                node->interfaces[0], &vtable, this, nullptr, &error);
       }
-      if (served.registration) result = request_name(served.connection.get(), bus_name);
-      else result = {Claim::Unavailable, error ? error->message : "no connection"};
+      if (served.registration)
+        result = request_name(served.connection.get(), bus_name);
+      else
+        result = {Claim::Unavailable, error ? error->message : "no connection"};
 
       const bool granted = result.claim == Claim::Granted;
       if (granted) {

@@ -50,9 +50,9 @@ class NameOwner {
     void operator()(GMainLoop* l) const { g_main_loop_unref(l); }
   };
 
-  static void handle_call(GDBusConnection*, const gchar* sender, const gchar* object_path,
-                          const gchar* interface_name, const gchar* method_name, GVariant* parameters,
-                          GDBusMethodInvocation* invocation, gpointer self);
+  static void handle_call(GDBusConnection*, const gchar* sender, const gchar* object_path, const gchar* interface_name,
+                          const gchar* method_name, GVariant* parameters, GDBusMethodInvocation* invocation,
+                          gpointer self);
 
   OnCall on_call_;
   std::unique_ptr<GMainContext, ContextUnref> context_;

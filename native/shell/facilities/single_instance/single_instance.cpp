@@ -33,8 +33,8 @@ constexpr int kForwardLimitMs = 10'000;
 // A later copy's whole job: tell the running copy about itself and wait for its answer.
 Status hand_off(const std::string& address, const std::string& bus_name, const std::string& object_path) {
   g_autoptr(GError) error = nullptr;
-  const auto connection = GRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
-      address.c_str(), kSessionBusConnectionFlags, nullptr, nullptr, &error));
+  const auto connection = GRef<GDBusConnection>::adopt(
+      g_dbus_connection_new_for_address_sync(address.c_str(), kSessionBusConnectionFlags, nullptr, nullptr, &error));
   if (!connection) return Error{error->message};
 
   const single_instance::Handoff handoff{single_instance::own_arguments(), single_instance::own_working_directory(),

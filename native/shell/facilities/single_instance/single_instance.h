@@ -24,8 +24,8 @@ class SingleInstance final : public Facility {
   // Runs on the facility's own bus thread, never on the main thread: GTK work has to be
   // posted. `argv` and `cwd` are the later copy's, as UTF-8. `startup_id` is the desktop's
   // startup notification of its start ("" for none), for the window it brings forward to end.
-  using Callback = std::function<void(const AppHandle&, std::vector<std::string> argv, std::string cwd,
-                                      std::string startup_id)>;
+  using Callback =
+      std::function<void(const AppHandle&, std::vector<std::string> argv, std::string cwd, std::string startup_id)>;
 
   explicit SingleInstance(Callback callback);
   ~SingleInstance() override;

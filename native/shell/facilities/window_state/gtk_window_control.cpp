@@ -142,7 +142,8 @@ Result<std::vector<MonitorArea>> GdkMonitorLayout::monitors() const {
     gdk_monitor_get_workarea(monitor, &work);
     const int s = std::max(1, gdk_monitor_get_scale_factor(monitor));
     const auto physical = [s](int length) { return static_cast<std::uint32_t>(std::max(length, 0) * s); };
-    areas.push_back({Position{geometry.x * s, geometry.y * s}, Size{physical(geometry.width), physical(geometry.height)},
+    areas.push_back({Position{geometry.x * s, geometry.y * s},
+                     Size{physical(geometry.width), physical(geometry.height)},
                      Size{physical(work.width), physical(work.height)}});
   }
   return areas;

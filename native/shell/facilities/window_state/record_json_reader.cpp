@@ -66,17 +66,28 @@ bool store(WindowRecord& record, Field field, const Scalar& value) {
     return true;
   };
   switch (field) {
-    case Width: return set_unsigned(record.width);
-    case Height: return set_unsigned(record.height);
-    case X: return set_signed(record.x);
-    case Y: return set_signed(record.y);
-    case PrevX: return set_signed(record.prev_x);
-    case PrevY: return set_signed(record.prev_y);
-    case Maximized: return set_bool(record.maximized);
-    case Visible: return set_bool(record.visible);
-    case Decorated: return set_bool(record.decorated);
-    case Fullscreen: return set_bool(record.fullscreen);
-    case kFieldCount: break;
+    case Width:
+      return set_unsigned(record.width);
+    case Height:
+      return set_unsigned(record.height);
+    case X:
+      return set_signed(record.x);
+    case Y:
+      return set_signed(record.y);
+    case PrevX:
+      return set_signed(record.prev_x);
+    case PrevY:
+      return set_signed(record.prev_y);
+    case Maximized:
+      return set_bool(record.maximized);
+    case Visible:
+      return set_bool(record.visible);
+    case Decorated:
+      return set_bool(record.decorated);
+    case Fullscreen:
+      return set_bool(record.fullscreen);
+    case kFieldCount:
+      break;
   }
   return false;
 }

@@ -15,15 +15,14 @@ std::int32_t add_wrapping(std::int32_t origin, std::uint32_t length) {
 bool contains(const MonitorArea& monitor, Position point) {
   const std::int64_t left = monitor.origin.x;
   const std::int64_t top = monitor.origin.y;
-  return left <= point.x && point.x < left + monitor.size.width &&
-         top <= point.y && point.y < top + monitor.size.height;
+  return left <= point.x && point.x < left + monitor.size.width && top <= point.y &&
+         point.y < top + monitor.size.height;
 }
 
 std::array<Position, 4> corners_of(const WindowRecord& record) {
   const std::int32_t right = add_wrapping(record.x, record.width);
   const std::int32_t bottom = add_wrapping(record.y, record.height);
-  return {Position{record.x, record.y}, Position{right, record.y}, Position{record.x, bottom},
-          Position{right, bottom}};
+  return {Position{record.x, record.y}, Position{right, record.y}, Position{record.x, bottom}, Position{right, bottom}};
 }
 
 Size work_size_of(const MonitorArea& monitor) { return monitor.work_size.value_or(monitor.size); }

@@ -15,8 +15,7 @@ inline constexpr std::size_t kMaxStateFileSize = 4 * 1024 * 1024;
 
 // The whole content of `file`, or nothing when it cannot be opened or read, is not a regular
 // file, or is larger than `limit` bytes.
-std::optional<std::string> read_small_file(const std::filesystem::path& file,
-                                           std::size_t limit = kMaxStateFileSize);
+std::optional<std::string> read_small_file(const std::filesystem::path& file, std::size_t limit = kMaxStateFileSize);
 
 // Makes `directory` and its missing parents (mode 0777 less the umask), then replaces the
 // file `name` in it with `contents`. The text goes to a new file beside it first, which is

@@ -18,8 +18,8 @@ void track_window(GtkWindow* window, std::string label, std::shared_ptr<RecordCa
   // GTK reports moves and resizes alike as a configure event on the top-level; the cache
   // tells a move from a configure that left the window in place. Connected before GTK's own
   // handler, which stops the emission.
-  connect_signal<gboolean(GtkWidget*, GdkEventConfigure*)>(window, "configure-event",
-      [label, cache, aspects, placed](GtkWidget* widget, GdkEventConfigure*) -> gboolean {
+  connect_signal<gboolean(GtkWidget*, GdkEventConfigure*)>(
+      window, "configure-event", [label, cache, aspects, placed](GtkWidget* widget, GdkEventConfigure*) -> gboolean {
         if (!*placed) return FALSE;
         const GtkWindowControl control(GTK_WINDOW(widget));
         if (auto position = control.outer_position(); position.ok())
@@ -28,7 +28,8 @@ void track_window(GtkWindow* window, std::string label, std::shared_ptr<RecordCa
         return FALSE;
       });
 
-  connect_signal<gboolean(GtkWidget*, GdkEvent*)>(window, "delete-event",
+  connect_signal<gboolean(GtkWidget*, GdkEvent*)>(
+      window, "delete-event",
       [label = std::move(label), cache = std::move(cache), aspects](GtkWidget* widget, GdkEvent*) -> gboolean {
         cache->close_requested(label, GtkWindowControl(GTK_WINDOW(widget)), aspects);
         return FALSE;  // the window closes as it would have

@@ -102,7 +102,8 @@ void ZoomLevelFacility::window_created(const AppHandle&, const WindowHandle& win
   // page is laid out at its zoom from its first line (a game may measure its window once, as
   // it starts). The policy is left to decide as before. Set again as a page commits, for one
   // that comes back from the history without a response.
-  connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(web_view, "decide-policy",
+  connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
+      web_view, "decide-policy",
       [store = store_, label = window.label()](WebKitWebView* view, WebKitPolicyDecision* decision,
                                                WebKitPolicyDecisionType type) -> gboolean {
         if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
@@ -112,14 +113,14 @@ void ZoomLevelFacility::window_created(const AppHandle&, const WindowHandle& win
         set_level_for(view, uri, *store, label);
         return FALSE;
       });
-  connect_signal<void(WebKitWebView*, WebKitLoadEvent)>(web_view, "load-changed",
-      [store = store_, label = window.label()](WebKitWebView* view, WebKitLoadEvent event) {
+  connect_signal<void(WebKitWebView*, WebKitLoadEvent)>(
+      web_view, "load-changed", [store = store_, label = window.label()](WebKitWebView* view, WebKitLoadEvent event) {
         if (event == WEBKIT_LOAD_COMMITTED) set_level_for(view, webkit_web_view_get_uri(view), *store, label);
       });
 
   // However the level changed (keys, wheel, the lines above), a web page's level is kept.
-  connect_signal<void(WebKitWebView*, GParamSpec*)>(web_view, "notify::zoom-level",
-      [store = store_, label = window.label()](WebKitWebView* view, GParamSpec*) {
+  connect_signal<void(WebKitWebView*, GParamSpec*)>(
+      web_view, "notify::zoom-level", [store = store_, label = window.label()](WebKitWebView* view, GParamSpec*) {
         if (on_packaged_page(view)) return;
         level_changed(store, label, webkit_web_view_get_zoom_level(view));
       });

@@ -37,7 +37,8 @@ GdkWindowState state_of(GtkWindow* window) {
 
 GdkRectangle frame_of(GtkWindow* window) {
   GdkRectangle frame{0, 0, 0, 0};
-  if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window))) gdk_window_get_frame_extents(gdk_window, &frame);
+  if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window)))
+    gdk_window_get_frame_extents(gdk_window, &frame);
   return frame;
 }
 
@@ -68,7 +69,8 @@ std::optional<json> monitors(GtkWindow* window, std::string_view name, const jso
   if (name == "primary_monitor") return monitor_json(gdk_display_get_primary_monitor(display));
   if (name == "available_monitors") {
     json list = json::array();
-    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) list.push_back(monitor_json(gdk_display_get_monitor(display, i)));
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+      list.push_back(monitor_json(gdk_display_get_monitor(display, i)));
     return list;
   }
   if (name == "monitor_from_point") {
@@ -82,7 +84,8 @@ std::optional<json> monitors(GtkWindow* window, std::string_view name, const jso
       GdkMonitor* monitor = gdk_display_get_monitor(display, i);
       GdkRectangle area;
       gdk_monitor_get_geometry(monitor, &area);
-      if (x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height) return monitor_json(monitor);
+      if (x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height)
+        return monitor_json(monitor);
     }
     return json(nullptr);
   }

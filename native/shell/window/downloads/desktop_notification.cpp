@@ -40,8 +40,8 @@ GVariant* notify_parameters(const DesktopNotification& n) {
   const char* application = g_get_application_name() ? g_get_application_name() : program;
   // Application name, no notification to replace, icon, summary, body, actions, hints, the
   // service's own timeout.
-  return g_variant_new("(susssasa{sv}i)", application, 0u, program, n.title.c_str(), n.body.c_str(), &actions,
-                       &hints, -1);
+  return g_variant_new("(susssasa{sv}i)", application, 0u, program, n.title.c_str(), n.body.c_str(), &actions, &hints,
+                       -1);
 }
 
 // One connection for the whole run, opened on first use: a service tells of a picked action
@@ -78,8 +78,7 @@ class NotificationService {
     if (connection_) {
       for (const char* signal : {"ActionInvoked", "NotificationClosed"})
         g_dbus_connection_signal_subscribe(connection_.get(), kService, kService, signal, kPath, nullptr,
-                                           G_DBUS_SIGNAL_FLAGS_NONE, &NotificationService::on_signal, nullptr,
-                                           nullptr);
+                                           G_DBUS_SIGNAL_FLAGS_NONE, &NotificationService::on_signal, nullptr, nullptr);
     }
     auto waiting = std::move(waiting_);
     waiting_.clear();

@@ -19,14 +19,15 @@ void open_folder(const std::string& folder) {
   g_autofree gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
   if (!uri) return;
   GdkDisplay* display = gdk_display_get_default();
-  auto launch = display ? GRef<GAppLaunchContext>::adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)))
-                        : GRef<GAppLaunchContext>();
+  auto launch = display
+                    ? GRef<GAppLaunchContext>::adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)))
+                    : GRef<GAppLaunchContext>();
   // Nothing to do when it fails: the notice has gone, and the file is where it said.
   g_app_info_launch_default_for_uri_async(uri, launch.get(), nullptr, nullptr, nullptr);
 }
 
-void tell(const std::weak_ptr<WindowState>& window, NoticeKind kind, const std::string& title,
-          const std::string& name, const std::string& action_label, std::function<void()> action) {
+void tell(const std::weak_ptr<WindowState>& window, NoticeKind kind, const std::string& title, const std::string& name,
+          const std::string& action_label, std::function<void()> action) {
   DesktopNotification notification{title, name, action_label, action};
   notify_desktop(std::move(notification), [=] {
     const auto shown = window.lock();

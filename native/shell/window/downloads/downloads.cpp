@@ -28,10 +28,9 @@ struct WindowDownloads {
     DownloadStart start{request_url(webkit_download_get_request(download)), false};
     start.by_user = starts.take(start.url);
     // A hook that fails lets nothing through.
-    const bool ask = window->hooks.download &&
-                     guard_c_entry("the download hook", DownloadAnswer::Refuse, [&] {
-                       return window->hooks.download(WindowHandle(window), start);
-                     }) == DownloadAnswer::Ask;
+    const bool ask = window->hooks.download && guard_c_entry("the download hook", DownloadAnswer::Refuse, [&] {
+                                                 return window->hooks.download(WindowHandle(window), start);
+                                               }) == DownloadAnswer::Ask;
     // Cancelled before it has a destination, it writes nothing.
     if (!ask) return webkit_download_cancel(download);
     std::erase_if(live, [](const std::weak_ptr<Transfer>& t) { return t.expired(); });
@@ -93,10 +92,10 @@ void attach_downloads(const std::shared_ptr<WindowState>& window) {
         if (!taken) webkit_download_cancel(download);
       });
   connect_signal<void(GtkWidget*)>(window->web_view, "destroy",
-      [context = GRef<WebKitWebContext>::retain(context), started, downloads](GtkWidget*) {
-        g_signal_handler_disconnect(context.get(), started);
-        downloads->window_gone();
-      });
+                                   [context = GRef<WebKitWebContext>::retain(context), started, downloads](GtkWidget*) {
+                                     g_signal_handler_disconnect(context.get(), started);
+                                     downloads->window_gone();
+                                   });
 }
 
 }  // namespace shell::detail

@@ -17,8 +17,8 @@ std::string download_folder() {
 void ask_where_to_save(GtkWindow* parent, const SaveQuestion& question,
                        std::function<void(std::optional<std::string> path)> answer) {
   assert_main_thread();
-  auto dialog = GRef<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
-      question.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
+  auto dialog = GRef<GtkFileChooserNative>::adopt(
+      gtk_file_chooser_native_new(question.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
   auto* chooser = GTK_FILE_CHOOSER(dialog.get());
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -29,8 +29,8 @@ void ask_where_to_save(GtkWindow* parent, const SaveQuestion& question,
   // The handler holds the dialog's last reference until it has answered; it lets go of it on
   // the loop's next turn, outside the dialog's own signal.
   auto held = std::make_shared<GRef<GtkFileChooserNative>>(dialog);
-  connect_signal<void(GtkNativeDialog*, gint)>(dialog.get(), "response",
-      [held, answer = std::move(answer)](GtkNativeDialog* native, gint response) {
+  connect_signal<void(GtkNativeDialog*, gint)>(
+      dialog.get(), "response", [held, answer = std::move(answer)](GtkNativeDialog* native, gint response) {
         std::optional<std::string> path;
         if (response == GTK_RESPONSE_ACCEPT) {
           g_autofree gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native));

@@ -93,8 +93,8 @@ std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowState>& wi
   transfer->window = window;
   transfer->texts = window->hooks.download_texts;
 
-  connect_signal<gboolean(WebKitDownload*, gchar*)>(download, "decide-destination",
-      [transfer](WebKitDownload* self, gchar* suggested) -> gboolean {
+  connect_signal<gboolean(WebKitDownload*, gchar*)>(
+      download, "decide-destination", [transfer](WebKitDownload* self, gchar* suggested) -> gboolean {
         // Unanswered, WebKit would save it under the site's name by itself.
         const bool asked = guard_c_entry("the download's question", false, [&] {
           transfer->ask(transfer, suggested ? suggested : "");
@@ -103,8 +103,8 @@ std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowState>& wi
         if (!asked) webkit_download_cancel(self);
         return TRUE;  // the destination comes later, once the user has answered
       });
-  connect_signal<void(WebKitDownload*, GError*)>(download, "failed",
-      [transfer](WebKitDownload*, GError* error) { transfer->failed(error); });
+  connect_signal<void(WebKitDownload*, GError*)>(
+      download, "failed", [transfer](WebKitDownload*, GError* error) { transfer->failed(error); });
   connect_signal<void(WebKitDownload*)>(download, "finished", [transfer](WebKitDownload*) {
     transfer->finished();
     // The download's handlers hold the transfer, which holds the download: let go of it once
