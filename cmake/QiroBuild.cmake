@@ -1,9 +1,13 @@
 # Helpers for the project's own targets.
 
+# The test build stops at a warning of the project's own code, so none gets in unseen; the
+# program's and the package's builds only show them, since a newer compiler may warn of more.
+option(QIRO_WERROR "Treat warnings in the project's own targets as errors" ${BUILD_TESTING})
+
 # Warnings for the project's own targets (not for generated tables or system headers).
 function(qiro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                         -Wno-sign-conversion -Wno-missing-field-initializers)
+                         -Wno-sign-conversion -Wno-missing-field-initializers $<$<BOOL:${QIRO_WERROR}>:-Werror>)
 endfunction()
 
 # Compiles the text of FILE into TARGET as `const std::string_view NAMESPACE::SYMBOL`.
