@@ -125,7 +125,7 @@ int compressed_piece_index(const Ipv6Pieces& address) noexcept {
 // Opaque-host parser (URL Standard, #concept-opaque-host-parser).
 Result<HostKind> parse_opaque_host_into(std::string& out, std::string_view input) {
   // 1. Forbidden host code points fail; the validation errors of steps 2-3 do not.
-  if (contains_forbidden(input, kForbiddenHost)) return ParseError::InvalidDomainCharacter;
+  if (contains_forbidden(input, kForbiddenHost)) return fail(ParseError::InvalidDomainCharacter);
   // 4.
   append_percent_encoded(out, input, kC0ControlSet);
   return input.empty() ? HostKind::Empty : HostKind::Opaque;
@@ -133,7 +133,7 @@ Result<HostKind> parse_opaque_host_into(std::string& out, std::string_view input
 
 // Domain parser with beStrict false (URL Standard, #concept-domain-to-ascii).
 // `domain` is valid UTF-8. Appends the ASCII domain to `out`.
-std::optional<ParseError> parse_domain_into(std::string& out, std::string_view domain) {
+Result<void> parse_domain_into(std::string& out, std::string_view domain) {
   const std::size_t start = out.size();
   if (!has_non_ascii(domain)) {
     // 5. An ASCII domain is only lowercased, whatever Unicode ToASCII would say of it (for web
@@ -142,19 +142,19 @@ std::optional<ParseError> parse_domain_into(std::string& out, std::string_view d
     char* const ascii_domain = out.data() + start;
     for (std::size_t i = 0; i < domain.size(); ++i) {
       // Step 8, forbidden domain code points, on the way.
-      if (is_forbidden(ascii_domain[i], kForbiddenDomain)) return ParseError::InvalidDomainCharacter;
+      if (is_forbidden(ascii_domain[i], kForbiddenDomain)) return fail(ParseError::InvalidDomainCharacter);
       ascii_domain[i] = ascii_lowercase(ascii_domain[i]);
     }
-    return std::nullopt;
+    return {};
   }
   // 6.
-  if (!unicode_to_ascii(domain, out)) return ParseError::IdnaError;
+  if (!unicode_to_ascii(domain, out)) return fail(ParseError::IdnaError);
   const std::string_view result = std::string_view(out).substr(start);
   // 7.
-  if (result.empty()) return ParseError::IdnaError;
+  if (result.empty()) return fail(ParseError::IdnaError);
   // 8. UseSTD3ASCIIRules is off, so ToASCII lets such code points through (e.g. U+FF05 maps to %).
-  if (contains_forbidden(result, kForbiddenDomain)) return ParseError::InvalidDomainCharacter;
-  return std::nullopt;
+  if (contains_forbidden(result, kForbiddenDomain)) return fail(ParseError::InvalidDomainCharacter);
+  return {};
 }
 
 }  // namespace
@@ -163,9 +163,9 @@ std::optional<ParseError> parse_domain_into(std::string& out, std::string_view d
 Result<HostKind> parse_host_into(std::string& out, std::string_view input, bool is_opaque) {
   // 1. An IPv6 address in brackets.
   if (!input.empty() && input.front() == '[') {
-    if (input.size() < 2 || input.back() != ']') return ParseError::InvalidIpv6Address;
+    if (input.size() < 2 || input.back() != ']') return fail(ParseError::InvalidIpv6Address);
     const std::optional<Ipv6Pieces> address = parse_ipv6(input.substr(1, input.size() - 2));
-    if (!address) return ParseError::InvalidIpv6Address;
+    if (!address) return fail(ParseError::InvalidIpv6Address);
     out.push_back('[');
     append_ipv6(out, *address);
     out.push_back(']');
@@ -174,24 +174,24 @@ Result<HostKind> parse_host_into(std::string& out, std::string_view input, bool 
   // 2.
   if (is_opaque) return parse_opaque_host_into(out, input);
   // 3. The URL parser never gets here with empty input; parse_host() can.
-  if (input.empty()) return ParseError::EmptyHost;
+  if (input.empty()) return fail(ParseError::EmptyHost);
   // 4-7, with a fast path for input without percent-encoded bytes, which needs no copy.
   const std::size_t start = out.size();
-  std::optional<ParseError> error;
+  Result<void> domain;
   if (input.find('%') == std::string_view::npos) {
-    error = parse_domain_into(out, input);
+    domain = parse_domain_into(out, input);
   } else {
     const std::string decoded = percent_decode(input);
     // A decoded byte sequence that is not UTF-8 gives U+FFFD, which ToASCII always rejects.
-    if (!is_valid_utf8(decoded)) return ParseError::IdnaError;
-    error = parse_domain_into(out, decoded);
+    if (!is_valid_utf8(decoded)) return fail(ParseError::IdnaError);
+    domain = parse_domain_into(out, decoded);
   }
-  if (error) return *error;
+  if (!domain) return fail(domain.error());
   const std::string_view ascii_domain = std::string_view(out).substr(start);
   // 8. A domain whose last label is a number has to be an IPv4 address.
   if (ends_in_a_number(ascii_domain)) {
     const std::optional<std::uint32_t> address = parse_ipv4(ascii_domain);
-    if (!address) return ParseError::InvalidIpv4Address;
+    if (!address) return fail(ParseError::InvalidIpv4Address);
     out.resize(start);
     append_ipv4(out, *address);
     return HostKind::Ipv4;
@@ -438,7 +438,7 @@ std::string serialize_host(const Host& host) {
 Result<Host> parse_host(std::string_view input, bool is_opaque) {
   std::string serialized;
   const Result<HostKind> kind = detail::parse_host_into(serialized, input, is_opaque);
-  if (!kind) return kind.error();
+  if (!kind) return fail(kind.error());
   return detail::host_from_serialization(*kind, serialized);
 }
 

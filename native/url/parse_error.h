@@ -1,10 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
-#include <utility>
 
-#include "checks/checks.h"
+#include "base/expected.h"
 
 namespace url {
 
@@ -35,42 +33,9 @@ std::string_view name(ParseError error) noexcept;
 
 // A parsed value or the reason there is none.
 template <typename T>
-class [[nodiscard]] Result {
- public:
-  Result(T value) : value_(std::move(value)) {}
-  Result(ParseError error) : error_(error) {}
+using Result = base::Expected<T, ParseError>;
 
-  bool has_value() const noexcept { return value_.has_value(); }
-  explicit operator bool() const noexcept { return has_value(); }
-
-  // These require has_value().
-  T& value() & {
-    QIRO_CHECK(value_, "a Result's value is read only when it has one");
-    return *value_;
-  }
-  const T& value() const& {
-    QIRO_CHECK(value_, "a Result's value is read only when it has one");
-    return *value_;
-  }
-  T&& value() && {
-    QIRO_CHECK(value_, "a Result's value is read only when it has one");
-    return std::move(*value_);
-  }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
-  T&& operator*() && { return std::move(*this).value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-
-  // Requires !has_value().
-  ParseError error() const noexcept {
-    QIRO_CHECK(!value_, "a Result's error is read only when it has no value");
-    return error_;
-  }
-
- private:
-  std::optional<T> value_;
-  ParseError error_ = ParseError::RelativeUrlWithoutBase;
-};
+// The failure a parse returns: `return fail(ParseError::EmptyHost);`.
+inline base::Unexpected<ParseError> fail(ParseError error) { return base::Unexpected(error); }
 
 }  // namespace url

@@ -134,17 +134,17 @@ class UrlBuilder {
   static ParseResult parse(std::string_view input) {
     std::string storage;
     UrlBuilder builder(prepare_input(input, storage));
-    if (const std::optional<ParseError> error = builder.run()) return *error;
+    if (auto built = builder.run(); !built) return fail(built.error());
     return std::move(builder.url_);
   }
 
  private:
   explicit UrlBuilder(std::string_view input) : input_(input), out_(url_.href_) {}
 
-  std::optional<ParseError> run();
-  std::optional<ParseError> parse_authority(std::size_t pos);
-  std::optional<ParseError> parse_port(std::string_view digits);
-  std::optional<ParseError> parse_file(std::size_t pos);
+  Result<void> run();
+  Result<void> parse_authority(std::size_t pos);
+  Result<void> parse_port(std::string_view digits);
+  Result<void> parse_file(std::size_t pos);
   void parse_path_start(std::size_t pos);
   std::size_t parse_path(std::size_t pos);
   std::optional<std::size_t> find_plain_path_end(std::size_t pos) const noexcept;
@@ -165,10 +165,10 @@ class UrlBuilder {
   std::size_t path_size_ = 0;  // segments in the path written so far
 };
 
-std::optional<ParseError> UrlBuilder::run() {
+Result<void> UrlBuilder::run() {
   // Scheme start state: without an ASCII alpha there is no scheme, and the no scheme state
   // fails without a base URL.
-  if (input_.empty() || !is_ascii_alpha(input_[0])) return ParseError::RelativeUrlWithoutBase;
+  if (input_.empty() || !is_ascii_alpha(input_[0])) return fail(ParseError::RelativeUrlWithoutBase);
   // Scheme state (URL Standard, #scheme-state).
   std::size_t colon = 1;
   bool has_upper = !(input_[0] >= 'a' && input_[0] <= 'z');
@@ -176,7 +176,7 @@ std::optional<ParseError> UrlBuilder::run() {
     has_upper |= input_[colon] >= 'A' && input_[colon] <= 'Z';
     ++colon;
   }
-  if (colon == input_.size() || input_[colon] != ':') return ParseError::RelativeUrlWithoutBase;
+  if (colon == input_.size() || input_[colon] != ':') return fail(ParseError::RelativeUrlWithoutBase);
 
   // Room for the usual growth: a "/" path, a canonical IPv4 address.
   out_.reserve(input_.size() + 16);
@@ -210,11 +210,11 @@ std::optional<ParseError> UrlBuilder::run() {
       url_.path_begin_ += 2;
     }
     parse_query_and_fragment(pos);
-    return std::nullopt;
+    return {};
   }
   set_null_host();
   parse_opaque_path(pos);
-  return std::nullopt;
+  return {};
 }
 
 void UrlBuilder::set_null_host() {
@@ -224,7 +224,7 @@ void UrlBuilder::set_null_host() {
 
 // Authority state (URL Standard, #authority-state) and host state
 // (URL Standard, #host-state). `pos` is just past the "//".
-std::optional<ParseError> UrlBuilder::parse_authority(std::size_t pos) {
+Result<void> UrlBuilder::parse_authority(std::size_t pos) {
   out_.append("//");
   // One scan finds the end of the authority, its last "@" (the authority state takes everything
   // before it as credentials) and the first ":" after that outside brackets (where the host
@@ -262,7 +262,7 @@ std::optional<ParseError> UrlBuilder::parse_authority(std::size_t pos) {
   } else {
     host_begin = at + 1;
     // "@" with nothing after it: host-missing.
-    if (host_begin == end) return ParseError::EmptyHost;
+    if (host_begin == end) return fail(ParseError::EmptyHost);
     // Earlier "@" end up percent-encoded, as the authority state's prepending of "%40" does; the
     // first ":" is the password token.
     const std::string_view credentials = input_.substr(pos, at - pos);
@@ -283,46 +283,44 @@ std::optional<ParseError> UrlBuilder::parse_authority(std::size_t pos) {
   const std::size_t host_end = colon == npos ? end : colon;
   const std::string_view host = input_.substr(host_begin, host_end - host_begin);
   // host-missing: before a port always, and at the end of a special URL's authority.
-  if (host.empty() && (colon != npos || special_)) return ParseError::EmptyHost;
+  if (host.empty() && (colon != npos || special_)) return fail(ParseError::EmptyHost);
   const Result<HostKind> kind = parse_host_into(out_, host, !special_);
-  if (!kind) return kind.error();
+  if (!kind) return fail(kind.error());
   url_.has_host_ = true;
   url_.host_kind_ = *kind;
   url_.host_end_ = out_.size();
 
   if (colon != npos) {
-    if (const std::optional<ParseError> error = parse_port(input_.substr(colon + 1, end - colon - 1))) {
-      return error;
-    }
+    if (auto port = parse_port(input_.substr(colon + 1, end - colon - 1)); !port) return port;
   }
   parse_path_start(end);
-  return std::nullopt;
+  return {};
 }
 
 // Port state (URL Standard, #port-state). `digits` runs to the end of the
 // authority, so anything but ASCII digits in it is port-invalid.
-std::optional<ParseError> UrlBuilder::parse_port(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
+Result<void> UrlBuilder::parse_port(std::string_view digits) {
+  if (digits.empty()) return {};
   std::uint32_t port = 0;
   for (char c : digits) {
-    if (!is_ascii_digit(c)) return ParseError::InvalidPort;
+    if (!is_ascii_digit(c)) return fail(ParseError::InvalidPort);
     port = port * 10 + static_cast<std::uint32_t>(c - '0');
-    if (port > 0xFFFF) return ParseError::InvalidPort;
+    if (port > 0xFFFF) return fail(ParseError::InvalidPort);
   }
   // The scheme's default port is not kept.
-  if (default_port(scheme_kind_) == port) return std::nullopt;
+  if (default_port(scheme_kind_) == port) return {};
   url_.has_port_ = true;
   url_.port_ = static_cast<std::uint16_t>(port);
   out_.push_back(':');
   char text[5];
   const char* text_end = std::to_chars(text, text + sizeof text, port).ptr;
   out_.append(text, static_cast<std::size_t>(text_end - text));
-  return std::nullopt;
+  return {};
 }
 
 // File state (URL Standard, #file-state), file slash state and file host state,
 // without a base URL. `pos` is just past "file:".
-std::optional<ParseError> UrlBuilder::parse_file(std::size_t pos) {
+Result<void> UrlBuilder::parse_file(std::size_t pos) {
   // File state: the host is the empty host unless the file host state finds another.
   out_.append("//");
   url_.has_host_ = true;
@@ -344,7 +342,7 @@ std::optional<ParseError> UrlBuilder::parse_file(std::size_t pos) {
       } else {
         if (!host.empty()) {
           const Result<HostKind> kind = parse_host_into(out_, host, false);
-          if (!kind) return kind.error();
+          if (!kind) return fail(kind.error());
           url_.host_kind_ = *kind;
           if (std::string_view(out_).substr(url_.host_begin_) == "localhost") {
             out_.resize(url_.host_begin_);
@@ -353,14 +351,14 @@ std::optional<ParseError> UrlBuilder::parse_file(std::size_t pos) {
           url_.host_end_ = out_.size();
         }
         parse_path_start(end);
-        return std::nullopt;
+        return {};
       }
     }
   }
   // Path state.
   url_.path_begin_ = out_.size();
   parse_query_and_fragment(parse_path(path_pos));
-  return std::nullopt;
+  return {};
 }
 
 // Path start state (URL Standard, #path-start-state) after a host, then the rest.

@@ -4,7 +4,7 @@ it must not know.
     python3 check_layers.py NATIVE_DIR
 
 The shell's folders, lowest first: each may include the ones before it and none after it. The
-invariant checks (native/checks) are below everything; the URL library knows nothing else; the
+invariant checks and the result type (native/base) are below everything; the URL library knows nothing else; the
 shell knows the URL library but not the program (native/src) or the build's tools.
 """
 
@@ -37,10 +37,10 @@ def faults(native):
                     yield f"{path}: {included} is in no layer of the shell"
                 elif SHELL_LAYERS.index(parts[1]) > layer_index:
                     yield f"{path}: {layer}/ includes {parts[1]}/, which is above it: {included}"
-            elif parts[0] not in ("url", "checks") and len(parts) > 1:
+            elif parts[0] not in ("url", "base") and len(parts) > 1:
                 yield f"{path}: include not rooted at native/: {included}"
     for path, included in includes(os.path.join(native, "url")):
-        if not included.startswith(("url/", "checks/")):
+        if not included.startswith(("url/", "base/")):
             yield f"{path}: the URL library includes {included}"
     listed = set(SHELL_LAYERS)
     for entry in os.listdir(os.path.join(native, "shell")):

@@ -1,7 +1,7 @@
 // The test build runs with its checks on: a broken invariant or an exception that reaches a C
 // entry stops the process, naming itself, instead of passing unnoticed.
 
-#include "checks/checks.h"
+#include "base/checks.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "shell/core/c_entry.h"
 #include "shell/core/main_thread.h"
+#include "shell/core/result.h"
 #include "shell/core/signal.h"
 #include "url/url.h"
 
@@ -20,7 +21,7 @@ class Checks : public testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (!qiro_checks::kEnabled) GTEST_SKIP() << "this build has its checks off (QIRO_CHECKS)";
+    if (!base::kChecksEnabled) GTEST_SKIP() << "this build has its checks off (QIRO_CHECKS)";
   }
 };
 
@@ -30,10 +31,19 @@ TEST_F(Checks, AMainThreadOperationOffTheMainThreadStops) {
   EXPECT_DEATH(std::thread([] { shell::assert_main_thread(); }).join(), "main thread only");
 }
 
-TEST_F(Checks, ReadingTheValueOfAFailedParseStops) {
+TEST_F(Checks, ReadingTheWrongSideOfAResultStops) {
   auto parsed = url::parse("not a url");
   ASSERT_FALSE(parsed);
-  EXPECT_DEATH((void)parsed.value(), "read only when it has one");
+  EXPECT_DEATH((void)parsed.value(), "value is read only when it has one");
+  EXPECT_DEATH((void)*parsed, "value is read only when it has one");
+
+  const shell::Result<int> answer = 7;
+  EXPECT_DEATH((void)answer.error(), "error is read only when it has no value");
+
+  const shell::Status done;
+  const shell::Status failed = shell::fail("the disk is full");
+  EXPECT_DEATH((void)done.error(), "error is read only when it has no value");
+  EXPECT_DEATH(failed.value(), "read as a success only when it is one");
 }
 
 TEST_F(Checks, AnExceptionReachingASignalHandlersEdgeStopsNamingTheSignal) {

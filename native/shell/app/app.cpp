@@ -9,6 +9,7 @@
 
 #include "shell/app/app_state.h"
 #include "shell/app/termination_signals.h"
+#include "shell/core/c_entry.h"
 #include "shell/core/fatal.h"
 #include "shell/core/log.h"
 #include "shell/core/main_thread.h"
@@ -22,12 +23,22 @@ namespace {
 using detail::AppState;
 using detail::WindowState;
 
+// Runs `hook` of every facility in the order they were registered. One that throws is reported
+// as any escape is (core/c_entry.h), and the others still have their turn.
+template <typename F>
+void each_facility(AppState& app, std::string_view hook, F&& call) {
+  for (auto& facility : app.facilities) {
+    const std::string where = std::string(hook) + " of the facility " + std::string(facility->name());
+    guard_c_entry(where.c_str(), [&] { call(*facility); });
+  }
+}
+
 // The application's exit event: the facilities' exit hooks, then the loop stops.
 void end(const std::shared_ptr<AppState>& app) {
   if (app->exiting) return;
   app->exiting = true;
   const AppHandle handle(app);
-  for (auto& facility : app->facilities) facility->exiting(handle);
+  each_facility(*app, "the exit hook", [&](Facility& facility) { facility.exiting(handle); });
   gtk_main_quit();
 }
 
@@ -57,10 +68,10 @@ void first_turn(const AppHandle& handle, AppState& app) {
   for (const auto& entry : app.context.config->windows) {
     if (!entry.create) continue;
     auto window = handle.create_window(entry, {});
-    if (!window.ok()) fatal("Failed to setup app: " + window.message());
+    if (!window.has_value()) fatal("Failed to setup app: " + window.error().message);
   }
   const Status status = app.setup(handle);
-  if (!status.ok()) fatal("Failed to setup app: error encountered during setup hook: " + status.message());
+  if (!status.has_value()) fatal("Failed to setup app: error encountered during setup hook: " + status.error().message);
 }
 
 }  // namespace
@@ -97,13 +108,13 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
     if (auto owner = weak.lock()) stop_when_last_window_gone(owner, gone);
   };
   auto built = detail::build_window(app.context, entry, std::move(hooks), std::move(parts));
-  if (!built.ok()) return Error{built.message()};
+  if (!built.has_value()) return fail(built.error().message);
 
   app.windows->add(built.value());
   const WindowHandle window(built.value());
   if (app.context.config->bridge_enabled)
     install_bridge(webkit_web_view_get_user_content_manager(window.web_view()), app.commands, WeakWindowHandle(window));
-  for (auto& facility : app.facilities) facility->window_created(*this, window);
+  each_facility(app, "the window hook", [&](Facility& facility) { facility.window_created(*this, window); });
   detail::open_window(*built.value(), entry, app.context.preconnect_origins);
   return window;
 }
@@ -164,7 +175,7 @@ Result<App> AppBuilder::build(const AppContext& context) && {
   const AppHandle handle(state);
   for (auto& facility : state->facilities) {
     const Status status = facility->setup(handle);
-    if (!status.ok()) return Error{"facility " + std::string(facility->name()) + ": " + status.message()};
+    if (!status.has_value()) return fail("facility " + std::string(facility->name()) + ": " + status.error().message);
   }
   return App(handle);
 }

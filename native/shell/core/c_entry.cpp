@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "checks/checks.h"
+#include "base/checks.h"
 
 namespace shell {
 namespace {
@@ -24,9 +24,9 @@ std::string what_escaped() noexcept {
 
 void report_escaped_exception(const char* where) noexcept {
   const std::string what = what_escaped();
-  if constexpr (qiro_checks::kEnabled) {
+  if constexpr (base::kChecksEnabled) {
     const std::string message = std::string("an exception reached ") + where + ": " + what;
-    qiro_checks::fail(message.c_str(), __FILE__, __LINE__);
+    base::check_failed(message.c_str(), __FILE__, __LINE__);
   }
   g_log("qiro-shell", G_LOG_LEVEL_WARNING, "an exception reached %s: %s", where, what.c_str());
 }

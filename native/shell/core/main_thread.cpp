@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "checks/checks.h"
+#include "base/checks.h"
 #include "shell/core/c_entry.h"
 
 namespace shell {
@@ -52,7 +52,7 @@ bool on_main_thread() { return g_main_thread.load() == std::this_thread::get_id(
 #ifdef QIRO_CHECKS
 void assert_main_thread(const char* file, int line) {
   if (on_main_thread()) return;
-  qiro_checks::fail("GTK and WebKit objects are used on the main thread only", file, line);
+  base::check_failed("GTK and WebKit objects are used on the main thread only", file, line);
 }
 #endif
 

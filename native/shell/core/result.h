@@ -2,42 +2,22 @@
 
 #include <string>
 #include <utility>
-#include <variant>
+
+#include "base/expected.h"
 
 namespace shell {
 
+// What went wrong, in words. Errors travel up to the one place that decides whether they are
+// fatal; nothing below that place prints them.
 struct Error {
   std::string message;
 };
 
-// Success, or an error with a message. Errors travel up to the one place that decides
-// whether they are fatal; nothing below that place prints them.
-class [[nodiscard]] Status {
- public:
-  Status() = default;
-  Status(Error error) : error_(std::move(error)), failed_(true) {}
-
-  bool ok() const { return !failed_; }
-  const std::string& message() const { return error_.message; }
-
- private:
-  Error error_;
-  bool failed_ = false;
-};
-
 template <typename T>
-class [[nodiscard]] Result {
- public:
-  Result(T value) : value_(std::move(value)) {}
-  Result(Error error) : value_(std::move(error)) {}
+using Result = base::Expected<T, Error>;
+using Status = base::Expected<void, Error>;
 
-  bool ok() const { return std::holds_alternative<T>(value_); }
-  T& value() { return std::get<T>(value_); }
-  const T& value() const { return std::get<T>(value_); }
-  const std::string& message() const { return std::get<Error>(value_).message; }
-
- private:
-  std::variant<T, Error> value_;
-};
+// The error a Result or Status returns: `return fail("the window is gone");`.
+inline base::Unexpected<Error> fail(std::string message) { return base::Unexpected(Error{std::move(message)}); }
 
 }  // namespace shell

@@ -35,7 +35,7 @@ void attach_title_hook(const std::shared_ptr<WindowState>& state) {
 Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, const WindowEntry& entry,
                                                   WebViewHooks hooks, WindowParts parts) {
   assert_main_thread();
-  if (!parts.web_context) return Error{"window " + std::string(entry.label) + ": no web context"};
+  if (!parts.web_context) return fail("window " + std::string(entry.label) + ": no web context");
 
   auto state = std::make_shared<WindowState>();
   state->label = std::string(entry.label);

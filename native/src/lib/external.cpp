@@ -14,8 +14,8 @@ void open_external(const shell::AppHandle& app, const url::Url& target) {
     const auto* opener = app.facility<shell::Opener>();
     if (!opener) return;
     const shell::Status status = opener->open(text);
-    if (status.ok()) return;
-    const std::string line = "не открыть " + text + " в браузере: " + status.message() + "\n";
+    if (status.has_value()) return;
+    const std::string line = "не открыть " + text + " в браузере: " + status.error().message + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   });

@@ -43,7 +43,7 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.web_process_ended = recovery::web_process_ended_hook();
 
   auto window = app.create_window(*entry, std::move(hooks));
-  if (!window.ok()) return shell::Error{window.message()};
+  if (!window.has_value()) return shell::fail(window.error().message);
   enable_media(window.value());
   return {};
 }

@@ -52,12 +52,12 @@ void run_with(const shell::AppContext& context, std::function<void(const shell::
   builder.command_handler(handle_page_command);
   builder.setup([after_setup = std::move(after_setup)](const shell::AppHandle& app) {
     shell::Status status = create_main_window(app);
-    if (status.ok() && after_setup) after_setup(app);
+    if (status.has_value() && after_setup) after_setup(app);
     return status;
   });
 
   auto app = std::move(builder).build(context);
-  if (!app.ok()) shell::fatal("error while running the application: " + app.message());
+  if (!app.has_value()) shell::fatal("error while running the application: " + app.error().message);
   std::move(app.value()).run();
 }
 

@@ -45,7 +45,7 @@ class PartialFileTest : public testing::Test {
 
 TEST_F(PartialFileTest, IsWrittenInAHiddenFolderOfItsOwnBesideTheDestination) {
   auto file = PartialFile::beside(destination_);
-  ASSERT_TRUE(file.ok()) << file.message();
+  ASSERT_TRUE(file.has_value()) << file.error().message;
   const fs::path path = file.value().path();
   EXPECT_EQ(path.filename(), "scores.csv");
   EXPECT_EQ(path.parent_path().parent_path(), root_);
@@ -59,12 +59,12 @@ TEST_F(PartialFileTest, IsWrittenInAHiddenFolderOfItsOwnBesideTheDestination) {
 TEST_F(PartialFileTest, CommitReplacesTheDestinationWholeAndLeavesNothingElse) {
   write(destination_, "the user's own");
   auto file = PartialFile::beside(destination_);
-  ASSERT_TRUE(file.ok());
+  ASSERT_TRUE(file.has_value());
   write(file.value().path(), "the site's");
   EXPECT_EQ(folder(),
             (std::map<std::string, std::string>{{"scores.csv", "the user's own"},
                                                 {fs::relative(file.value().path(), root_).string(), "the site's"}}));
-  ASSERT_TRUE(file.value().commit().ok());
+  ASSERT_TRUE(file.value().commit().has_value());
   EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"scores.csv", "the site's"}}));
   EXPECT_EQ(entries(), 1u);
 }
@@ -85,16 +85,16 @@ TEST_F(PartialFileTest, DiscardingOrLettingGoLeavesTheDestinationAsItWas) {
 
 TEST_F(PartialFileTest, ACommitThatCannotRenameLeavesNothingBehind) {
   auto file = PartialFile::beside(destination_);
-  ASSERT_TRUE(file.ok());
+  ASSERT_TRUE(file.has_value());
   // Nothing was written: there is nothing to put in place.
-  EXPECT_FALSE(file.value().commit().ok());
+  EXPECT_FALSE(file.value().commit().has_value());
   EXPECT_EQ(entries(), 0u);
 }
 
 TEST_F(PartialFileTest, AFolderThatIsNotThereIsAnError) {
   const auto file = PartialFile::beside((root_ / "missing" / "scores.csv").string());
-  ASSERT_FALSE(file.ok());
-  EXPECT_NE(file.message().find("missing"), std::string::npos) << file.message();
+  ASSERT_FALSE(file.has_value());
+  EXPECT_NE(file.error().message.find("missing"), std::string::npos) << file.error().message;
 }
 
 }  // namespace

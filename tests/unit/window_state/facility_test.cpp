@@ -63,7 +63,7 @@ TEST_F(Facility, WritesBackTheRecordsOfWindowsThatDidNotOpen) {
                           {"tools", WindowRecord{300, 200, -5, 7, 0, 0, false, false, false, true}}};
   write_file(shell::window_state::write_records(earlier));
   WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).ok());
+  ASSERT_TRUE(facility.setup(*app_).has_value());
   facility.exiting(*app_);
   EXPECT_EQ(read_file(), shell::window_state::write_records(earlier));
 }
@@ -71,51 +71,52 @@ TEST_F(Facility, WritesBackTheRecordsOfWindowsThatDidNotOpen) {
 TEST_F(Facility, ReplacesAFileItCannotReadAtExit) {
   write_file(R"({"main": {"width": -1}})");
   WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).ok());
+  ASSERT_TRUE(facility.setup(*app_).has_value());
   facility.exiting(*app_);
   EXPECT_EQ(read_file(), "{}");
 }
 
 TEST_F(Facility, CreatesTheFolderAndTheFileOnTheFirstRun) {
   WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).ok());
+  ASSERT_TRUE(facility.setup(*app_).has_value());
   EXPECT_FALSE(fs::exists(file()));  // loading never writes
   const auto saved = facility.save_window_state(*app_, kProgramAspects.bits());
-  ASSERT_TRUE(saved.ok()) << saved.message();
+  ASSERT_TRUE(saved.has_value()) << saved.error().message;
   EXPECT_EQ(read_file(), "{}");
 }
 
 TEST_F(Facility, UsesTheFileNameItWasGiven) {
   WindowStateFacility facility(kProgramAspects, "other.json");
-  ASSERT_TRUE(facility.setup(*app_).ok());
-  ASSERT_TRUE(facility.save_window_state(*app_, 0x01).ok());
+  ASSERT_TRUE(facility.setup(*app_).has_value());
+  ASSERT_TRUE(facility.save_window_state(*app_, 0x01).has_value());
   EXPECT_TRUE(fs::exists(root_ / "com.example.app" / "other.json"));
 }
 
 TEST_F(Facility, RefusesAspectsWithUnknownBits) {
   WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).ok());
-  EXPECT_EQ(facility.save_window_state(*app_, 0x40).message(), "Invalid state flags bits: 64");
-  EXPECT_EQ(facility.save_window_state(*app_, 0xFFFFFFFF).message(), "Invalid state flags bits: 4294967295");
-  EXPECT_EQ(facility.restore_state(*app_, "main", 0x7F).message(), "Invalid state flags bits: 127");
+  ASSERT_TRUE(facility.setup(*app_).has_value());
+  EXPECT_EQ(facility.save_window_state(*app_, 0x40).error().message, "Invalid state flags bits: 64");
+  EXPECT_EQ(facility.save_window_state(*app_, 0xFFFFFFFF).error().message, "Invalid state flags bits: 4294967295");
+  EXPECT_EQ(facility.restore_state(*app_, "main", 0x7F).error().message, "Invalid state flags bits: 127");
   EXPECT_FALSE(fs::exists(file()));
-  EXPECT_TRUE(facility.save_window_state(*app_, 0x3F).ok());
-  EXPECT_TRUE(facility.save_window_state(*app_, 0).ok());
+  EXPECT_TRUE(facility.save_window_state(*app_, 0x3F).has_value());
+  EXPECT_TRUE(facility.save_window_state(*app_, 0).has_value());
 }
 
 TEST_F(Facility, RestoringNamesTheWindowItCannotFind) {
   WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).ok());
-  EXPECT_EQ(facility.restore_state(*app_, "settings", 0x37).message(), "Couldn't find window with label: settings");
+  ASSERT_TRUE(facility.setup(*app_).has_value());
+  EXPECT_EQ(facility.restore_state(*app_, "settings", 0x37).error().message,
+            "Couldn't find window with label: settings");
 }
 
 TEST_F(Facility, AnswersACallerOnAnotherThreadFromTheMainLoop) {
   WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).ok());
+  ASSERT_TRUE(facility.setup(*app_).has_value());
   std::string answer;
   std::atomic<bool> done{false};
   std::thread caller([&] {
-    answer = facility.restore_state(*app_, "settings", 0x37).message();
+    answer = facility.restore_state(*app_, "settings", 0x37).error().message;
     done = true;
   });
   if (!test_support::run_until([&] { return done.load(); })) {

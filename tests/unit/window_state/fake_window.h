@@ -71,12 +71,12 @@ class FakeWindow final : public WindowControl {
  private:
   template <typename T>
   Result<T> answer(const std::string& name, T value) const {
-    if (failing == name) return shell::Error{name + " failed"};
+    if (failing == name) return shell::fail(name + " failed");
     return value;
   }
 
   Status operation(const std::string& name, const std::string& arguments) {
-    if (failing == name) return shell::Error{name + " failed"};
+    if (failing == name) return shell::fail(name + " failed");
     const std::string done = arguments.empty() ? name : name + "(" + arguments + ")";
     operations.push_back(done);
     if (after_operation) after_operation(done);
@@ -90,7 +90,7 @@ class FakeMonitors final : public MonitorLayout {
   bool failing = false;
 
   Result<std::vector<MonitorArea>> monitors() const override {
-    if (failing) return shell::Error{"no monitors"};
+    if (failing) return shell::fail("no monitors");
     return areas_;
   }
 

@@ -60,7 +60,7 @@ class StateFile : public testing::Test {
 TEST_F(StateFile, CreatesTheFolderChainAndTheFileWithTheUmaskApplied) {
   const fs::path folder = root_ / "config" / "com.example.app";
   const auto status = replace_file(folder, ".window-state.json", kNew);
-  ASSERT_TRUE(status.ok()) << status.message();
+  ASSERT_TRUE(status.has_value()) << status.error().message;
   EXPECT_EQ(contents(folder / ".window-state.json"), kNew);
   EXPECT_EQ(mode(folder / ".window-state.json"), 0644u);
   EXPECT_EQ(mode(root_ / "config"), 0755u);
@@ -72,7 +72,7 @@ TEST_F(StateFile, ReplacesTheWholeOldFileAndKeepsItsPermissions) {
   write(root_ / ".window-state.json", std::string(5000, 'o'));  // longer than the new text
   chmod((root_ / ".window-state.json").c_str(), 0600);
   const auto status = replace_file(root_, ".window-state.json", kNew);
-  ASSERT_TRUE(status.ok()) << status.message();
+  ASSERT_TRUE(status.has_value()) << status.error().message;
   EXPECT_EQ(contents(root_ / ".window-state.json"), kNew);
   EXPECT_EQ(mode(root_ / ".window-state.json"), 0600u);
   EXPECT_EQ(names_in(root_), std::vector<std::string>{".window-state.json"});
@@ -105,8 +105,8 @@ TEST_F(StateFile, LeavesTheOldFileWholeWhenTheWriteFailsPartWay) {
     const FileSizeLimit limit(100);  // room for the old file, not for the new text
     status = replace_file(root_, ".window-state.json", kNew);
   }
-  EXPECT_FALSE(status.ok());
-  EXPECT_NE(status.message().find("File too large"), std::string::npos) << status.message();
+  EXPECT_FALSE(status.has_value());
+  EXPECT_NE(status.error().message.find("File too large"), std::string::npos) << status.error().message;
   EXPECT_EQ(contents(root_ / ".window-state.json"), kOld);
   EXPECT_EQ(names_in(root_), std::vector<std::string>{".window-state.json"});  // no half-written leftovers
 }
@@ -114,15 +114,15 @@ TEST_F(StateFile, LeavesTheOldFileWholeWhenTheWriteFailsPartWay) {
 TEST_F(StateFile, FailsWhenTheFolderCannotBeMade) {
   write(root_ / "config", "a file where the folder should be");
   const auto status = replace_file(root_ / "config" / "com.example.app", ".window-state.json", kNew);
-  EXPECT_FALSE(status.ok());
-  EXPECT_NE(status.message().find((root_ / "config").string()), std::string::npos) << status.message();
+  EXPECT_FALSE(status.has_value());
+  EXPECT_NE(status.error().message.find((root_ / "config").string()), std::string::npos) << status.error().message;
   EXPECT_EQ(contents(root_ / "config"), "a file where the folder should be");
 }
 
 TEST_F(StateFile, FailsWhenTheNameIsTakenByAFolder) {
   fs::create_directory(root_ / ".window-state.json");
   fs::create_directory(root_ / ".window-state.json" / "inside");
-  EXPECT_FALSE(replace_file(root_, ".window-state.json", kNew).ok());
+  EXPECT_FALSE(replace_file(root_, ".window-state.json", kNew).has_value());
   EXPECT_TRUE(fs::is_directory(root_ / ".window-state.json" / "inside"));
   EXPECT_EQ(names_in(root_), std::vector<std::string>{".window-state.json"});
 }

@@ -126,7 +126,7 @@ TEST(Tracking, IgnoresWhatARestoreDoesToTheWindow) {
     if (operation.starts_with("set_inner_size")) cache.window_resized("main", window, {1100, 700}, kProgramAspects);
     if (operation == "maximize") cache.window_resized("main", window, {1920, 1080}, kProgramAspects);
   };
-  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).ok());
+  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value());
   EXPECT_EQ(window.operations.size(), 5u);
   EXPECT_EQ(cache.record("main"), saved);
 
@@ -207,7 +207,7 @@ TEST(Save, RefreshesLiveWindowsAndWritesTheOthersAsTheyWere) {
     written = records;
     return Status{};
   });
-  ASSERT_TRUE(saved.ok()) << saved.message();
+  ASSERT_TRUE(saved.has_value()) << saved.error().message;
   EXPECT_EQ(written, (RecordMap{{"main", WindowRecord{1000, 650, 7, 8, 40, 60, false, true, true, false}},
                                 {"tools", earlier_run}}));
 }
@@ -221,7 +221,7 @@ TEST(Save, WritesNothingWhenALiveWindowCannotBeRead) {
     wrote = true;
     return Status{};
   });
-  EXPECT_FALSE(saved.ok());
+  EXPECT_FALSE(saved.has_value());
   EXPECT_FALSE(wrote);
 }
 
@@ -229,8 +229,8 @@ TEST(Save, PassesOnAFailedWrite) {
   RecordCache cache({{"main", kTracked}});
   LiveWindows live;
   const Status saved =
-      cache.save(live.finder(), kProgramAspects, [](const RecordMap&) { return Status(shell::Error{"disk full"}); });
-  EXPECT_EQ(saved.message(), "disk full");
+      cache.save(live.finder(), kProgramAspects, [](const RecordMap&) -> Status { return shell::fail("disk full"); });
+  EXPECT_EQ(saved.error().message, "disk full");
 }
 
 }  // namespace

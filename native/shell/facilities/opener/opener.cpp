@@ -8,14 +8,14 @@ namespace shell {
 
 Status Opener::open(const std::string& target) const {
   g_autofree char* scheme = g_uri_parse_scheme(target.c_str());
-  if (!scheme) return Error{"not an address with a scheme"};
+  if (!scheme) return fail("not an address with a scheme");
   auto handler = GRef<GAppInfo>::adopt(g_app_info_get_default_for_uri_scheme(scheme));
-  if (!handler) return Error{std::string("no application handles ") + scheme + " addresses"};
+  if (!handler) return fail(std::string("no application handles ") + scheme + " addresses");
 
   GList uris{const_cast<char*>(target.c_str()), nullptr, nullptr};
   g_autoptr(GError) error = nullptr;
   if (!g_app_info_launch_uris(handler.get(), &uris, nullptr, &error))
-    return Error{error ? error->message : "the handler could not be started"};
+    return fail(error ? error->message : "the handler could not be started");
   return {};
 }
 

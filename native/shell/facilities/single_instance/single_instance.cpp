@@ -21,8 +21,8 @@ using single_instance::NameOwner;
 
 Status check_names(const std::string& bus_name, const std::string& object_path) {
   if (!g_dbus_is_name(bus_name.c_str()) || g_dbus_is_unique_name(bus_name.c_str()))
-    return Error{"not a valid well-known bus name: " + bus_name};
-  if (!g_variant_is_object_path(object_path.c_str())) return Error{"not a valid object path: " + object_path};
+    return fail("not a valid well-known bus name: " + bus_name);
+  if (!g_variant_is_object_path(object_path.c_str())) return fail("not a valid object path: " + object_path);
   return {};
 }
 
@@ -35,7 +35,7 @@ Status hand_off(const std::string& address, const std::string& bus_name, const s
   g_autoptr(GError) error = nullptr;
   const auto connection = GRef<GDBusConnection>::adopt(
       g_dbus_connection_new_for_address_sync(address.c_str(), kSessionBusConnectionFlags, nullptr, nullptr, &error));
-  if (!connection) return Error{error->message};
+  if (!connection) return fail(error->message);
 
   const single_instance::Handoff handoff{single_instance::own_arguments(), single_instance::own_working_directory(),
                                          single_instance::own_startup_id()};
@@ -43,7 +43,7 @@ Status hand_off(const std::string& address, const std::string& bus_name, const s
       connection.get(), bus_name.c_str(), object_path.c_str(), std::string(single_instance::kInterface).c_str(),
       std::string(single_instance::kMethod).c_str(), single_instance::encode_handoff(handoff), nullptr,
       G_DBUS_CALL_FLAGS_NONE, kForwardLimitMs, nullptr, &error);
-  if (!reply) return Error{std::string("failed to forward arguments to the running instance: ") + error->message};
+  if (!reply) return fail(std::string("failed to forward arguments to the running instance: ") + error->message);
   g_dbus_connection_close_sync(connection.get(), nullptr, nullptr);
   return {};
 }
@@ -66,7 +66,7 @@ Status SingleInstance::setup(const AppHandle& app) {
       return {};
     }
   }
-  if (Status names = check_names(bus_name, object_path); !names.ok()) return names;
+  if (Status names = check_names(bus_name, object_path); !names.has_value()) return names;
 
   // The owner holds a clone of the handle until the exit event, so the callback can reach
   // the application for as long as calls are served.
@@ -91,7 +91,7 @@ Status SingleInstance::setup(const AppHandle& app) {
   }
   owner.reset();
 
-  if (Status forwarded = hand_off(address, bus_name, object_path); !forwarded.ok()) return forwarded;
+  if (Status forwarded = hand_off(address, bus_name, object_path); !forwarded.has_value()) return forwarded;
   // Handed over: this copy has no window and nothing to save, and the facilities after this
   // one are never set up.
   std::fflush(nullptr);

@@ -20,7 +20,7 @@ int to_logical(std::int64_t physical, int scale, std::int64_t low, std::int64_t 
   return static_cast<int>(std::clamp(logical, low, high));
 }
 
-Error window_gone() { return Error{"the window is gone"}; }
+base::Unexpected<Error> window_gone() { return fail("the window is gone"); }
 
 }  // namespace
 
@@ -130,7 +130,7 @@ Status GtkWindowControl::show_and_focus() {
 
 Result<std::vector<MonitorArea>> GdkMonitorLayout::monitors() const {
   assert_main_thread();
-  if (!display_) return Error{"no display"};
+  if (!display_) return fail("no display");
   std::vector<MonitorArea> areas;
   const int count = gdk_display_get_n_monitors(display_.get());
   for (int i = 0; i < count; ++i) {

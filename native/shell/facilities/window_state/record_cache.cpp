@@ -8,7 +8,7 @@ namespace shell::window_state {
 namespace {
 
 // A query that cannot be answered is taken as "no", so an event is recorded rather than lost.
-bool yes(const Result<bool>& answer) { return answer.ok() && answer.value(); }
+bool yes(const Result<bool>& answer) { return answer.has_value() && answer.value(); }
 
 }  // namespace
 
@@ -20,7 +20,7 @@ Status RecordCache::restore(std::string_view label, WindowControl& window, const
     return apply_record(found->second, window, layout, aspects);
 
   auto present = read_window_state(window, aspects);
-  if (!present.ok()) return Error{present.message()};
+  if (!present.has_value()) return fail(present.error().message);
   records_.insert_or_assign(std::string(label), present.value());
   if (aspects.has(Aspect::Visible)) return window.show_and_focus();
   return {};
@@ -79,7 +79,7 @@ Status RecordCache::save(const FindWindow& find_window, WindowAspects aspects, c
   for (auto& [label, record] : records_) {
     const auto window = find_window(label);
     if (!window) continue;  // a window of an earlier run, or one already closed: kept as it is
-    if (Status refreshed = refresh_record(record, *window, aspects); !refreshed.ok()) return refreshed;
+    if (Status refreshed = refresh_record(record, *window, aspects); !refreshed.has_value()) return refreshed;
   }
   return write(records_);
 }

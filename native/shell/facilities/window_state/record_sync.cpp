@@ -53,19 +53,19 @@ std::optional<Size> size_limit(const WindowRecord& record, std::span<const Monit
 Status apply_record(const WindowRecord& record, WindowControl& window, const MonitorLayout& layout,
                     WindowAspects aspects) {
   if (aspects.has(Aspect::Decorations)) {
-    if (Status s = window.set_decorated(record.decorated); !s.ok()) return s;
+    if (Status s = window.set_decorated(record.decorated); !s.has_value()) return s;
   }
   std::vector<MonitorArea> monitors;
   if (aspects.has(Aspect::Position) || aspects.has(Aspect::Size)) {
     auto listed = layout.monitors();
-    if (!listed.ok()) return Error{listed.message()};
+    if (!listed.has_value()) return fail(listed.error().message);
     monitors = std::move(listed.value());
   }
   if (aspects.has(Aspect::Position)) {
     // A place on no connected monitor would hide the window; the window system picks one.
     if (has_corner_on_monitor(record, monitors)) {
       const Position place = record.maximized ? Position{record.prev_x, record.prev_y} : Position{record.x, record.y};
-      if (Status s = window.set_outer_position(place); !s.ok()) return s;
+      if (Status s = window.set_outer_position(place); !s.has_value()) return s;
     }
   }
   if (aspects.has(Aspect::Size)) {
@@ -74,13 +74,13 @@ Status apply_record(const WindowRecord& record, WindowControl& window, const Mon
       size.width = std::min(size.width, limit->width);
       size.height = std::min(size.height, limit->height);
     }
-    if (Status s = window.set_inner_size(size); !s.ok()) return s;
+    if (Status s = window.set_inner_size(size); !s.has_value()) return s;
   }
   if (aspects.has(Aspect::Maximized) && record.maximized) {
-    if (Status s = window.maximize(); !s.ok()) return s;
+    if (Status s = window.maximize(); !s.has_value()) return s;
   }
   if (aspects.has(Aspect::Fullscreen)) {
-    if (Status s = window.set_fullscreen(record.fullscreen); !s.ok()) return s;
+    if (Status s = window.set_fullscreen(record.fullscreen); !s.has_value()) return s;
   }
   if (aspects.has(Aspect::Visible) && record.visible) return window.show_and_focus();
   return {};
@@ -90,34 +90,34 @@ Result<WindowRecord> read_window_state(const WindowControl& window, WindowAspect
   WindowRecord record;
   if (aspects.has(Aspect::Size)) {
     auto size = window.inner_size();
-    if (!size.ok()) return Error{size.message()};
+    if (!size.has_value()) return fail(size.error().message);
     record.width = size.value().width;
     record.height = size.value().height;
   }
   if (aspects.has(Aspect::Position)) {
     auto position = window.outer_position();
-    if (!position.ok()) return Error{position.message()};
+    if (!position.has_value()) return fail(position.error().message);
     record.x = position.value().x;
     record.y = position.value().y;
   }
   if (aspects.has(Aspect::Maximized)) {
     auto maximized = window.is_maximized();
-    if (!maximized.ok()) return Error{maximized.message()};
+    if (!maximized.has_value()) return fail(maximized.error().message);
     record.maximized = maximized.value();
   }
   if (aspects.has(Aspect::Visible)) {
     auto visible = window.is_visible();
-    if (!visible.ok()) return Error{visible.message()};
+    if (!visible.has_value()) return fail(visible.error().message);
     record.visible = visible.value();
   }
   if (aspects.has(Aspect::Decorations)) {
     auto decorated = window.is_decorated();
-    if (!decorated.ok()) return Error{decorated.message()};
+    if (!decorated.has_value()) return fail(decorated.error().message);
     record.decorated = decorated.value();
   }
   if (aspects.has(Aspect::Fullscreen)) {
     auto fullscreen = window.is_fullscreen();
-    if (!fullscreen.ok()) return Error{fullscreen.message()};
+    if (!fullscreen.has_value()) return fail(fullscreen.error().message);
     record.fullscreen = fullscreen.value();
   }
   return record;
@@ -129,34 +129,34 @@ Status refresh_record(WindowRecord& record, const WindowControl& window, WindowA
   bool minimized = false;
   if (geometry || aspects.has(Aspect::Maximized)) {
     auto answer = window.is_maximized();
-    if (!answer.ok()) return Error{answer.message()};
+    if (!answer.has_value()) return fail(answer.error().message);
     maximized = answer.value();
   }
   if (geometry) {
     auto answer = window.is_minimized();
-    if (!answer.ok()) return Error{answer.message()};
+    if (!answer.has_value()) return fail(answer.error().message);
     minimized = answer.value();
   }
   if (aspects.has(Aspect::Maximized)) record.maximized = maximized;
   if (aspects.has(Aspect::Fullscreen)) {
     auto fullscreen = window.is_fullscreen();
-    if (!fullscreen.ok()) return Error{fullscreen.message()};
+    if (!fullscreen.has_value()) return fail(fullscreen.error().message);
     record.fullscreen = fullscreen.value();
   }
   if (aspects.has(Aspect::Decorations)) {
     auto decorated = window.is_decorated();
-    if (!decorated.ok()) return Error{decorated.message()};
+    if (!decorated.has_value()) return fail(decorated.error().message);
     record.decorated = decorated.value();
   }
   if (aspects.has(Aspect::Visible)) {
     auto visible = window.is_visible();
-    if (!visible.ok()) return Error{visible.message()};
+    if (!visible.has_value()) return fail(visible.error().message);
     record.visible = visible.value();
   }
   const bool normal = !maximized && !minimized;
   if (aspects.has(Aspect::Size) && normal) {
     auto size = window.inner_size();
-    if (!size.ok()) return Error{size.message()};
+    if (!size.has_value()) return fail(size.error().message);
     if (size.value().width > 0 && size.value().height > 0) {
       record.width = size.value().width;
       record.height = size.value().height;
@@ -164,7 +164,7 @@ Status refresh_record(WindowRecord& record, const WindowControl& window, WindowA
   }
   if (aspects.has(Aspect::Position) && normal) {
     auto position = window.outer_position();
-    if (!position.ok()) return Error{position.message()};
+    if (!position.has_value()) return fail(position.error().message);
     record.x = position.value().x;
     record.y = position.value().y;
   }

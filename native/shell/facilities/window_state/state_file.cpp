@@ -46,7 +46,7 @@ Status make_directories(const std::filesystem::path& directory) {
     const int error = errno;
     struct stat info {};
     if (error == EEXIST && ::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-    return Error{describe("couldn't create", partial, error == EEXIST ? ENOTDIR : error)};
+    return fail(describe("couldn't create", partial, error == EEXIST ? ENOTDIR : error));
   }
   return {};
 }
@@ -56,7 +56,7 @@ Status write_all(int fd, std::string_view contents, const std::filesystem::path&
     const ssize_t written = ::write(fd, contents.data(), contents.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return Error{describe("couldn't write", path, errno)};
+      return fail(describe("couldn't write", path, errno));
     }
     contents.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -74,9 +74,9 @@ Result<std::filesystem::path> create_temporary(const std::filesystem::path& targ
       fd_out = fd;
       return candidate;
     }
-    if (errno != EEXIST) return Error{describe("couldn't create", candidate, errno)};
+    if (errno != EEXIST) return fail(describe("couldn't create", candidate, errno));
   }
-  return Error{describe("couldn't create a temporary file for", target, EEXIST)};
+  return fail(describe("couldn't create a temporary file for", target, EEXIST));
 }
 
 Status write_temporary(int fd, const std::filesystem::path& temporary, const std::filesystem::path& target,
@@ -84,10 +84,10 @@ Status write_temporary(int fd, const std::filesystem::path& temporary, const std
   // The old file's permission bits carry over, as they would with an overwrite in place.
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
-    return Error{describe("couldn't set the mode of", temporary, errno)};
-  if (Status written = write_all(fd, contents, temporary); !written.ok()) return written;
+    return fail(describe("couldn't set the mode of", temporary, errno));
+  if (Status written = write_all(fd, contents, temporary); !written.has_value()) return written;
   // On disk before the rename, or a crash could leave the new name on empty content.
-  if (::fsync(fd) != 0) return Error{describe("couldn't flush", temporary, errno)};
+  if (::fsync(fd) != 0) return fail(describe("couldn't flush", temporary, errno));
   return {};
 }
 
@@ -120,21 +120,21 @@ std::optional<std::string> read_small_file(const std::filesystem::path& file, st
 }
 
 Status replace_file(const std::filesystem::path& directory, std::string_view name, std::string_view contents) {
-  if (Status made = make_directories(directory); !made.ok()) return made;
+  if (Status made = make_directories(directory); !made.has_value()) return made;
   const std::filesystem::path target = directory / name;
 
   int raw_fd = -1;
   auto temporary = create_temporary(target, raw_fd);
-  if (!temporary.ok()) return Error{temporary.message()};
+  if (!temporary.has_value()) return fail(temporary.error().message);
   FileDescriptor fd(raw_fd);
 
   Status status = write_temporary(fd.get(), temporary.value(), target, contents);
   const int closed = fd.close();
   const int close_error = errno;
-  if (closed != 0 && status.ok()) status = Error{describe("couldn't write", temporary.value(), close_error)};
-  if (status.ok() && ::rename(temporary.value().c_str(), target.c_str()) != 0)
-    status = Error{describe("couldn't replace", target, errno)};
-  if (!status.ok()) {
+  if (closed != 0 && status.has_value()) status = fail(describe("couldn't write", temporary.value(), close_error));
+  if (status.has_value() && ::rename(temporary.value().c_str(), target.c_str()) != 0)
+    status = fail(describe("couldn't replace", target, errno));
+  if (!status.has_value()) {
     ::unlink(temporary.value().c_str());
     return status;
   }

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "shell/app/app.h"
+#include "shell/core/c_entry.h"
 #include "shell/core/main_thread.h"
 #include "shell/facilities/window_state/config_dir.h"
 #include "shell/facilities/window_state/gtk_window_control.h"
@@ -16,7 +17,7 @@ namespace {
 
 Result<WindowAspects> aspects_from(std::uint32_t bits) {
   const auto aspects = WindowAspects::from_bits(bits);
-  if (!aspects) return Error{"Invalid state flags bits: " + std::to_string(bits)};
+  if (!aspects) return fail("Invalid state flags bits: " + std::to_string(bits));
   return *aspects;
 }
 
@@ -27,11 +28,9 @@ Status on_main_loop(std::function<Status()> work) {
   auto promise = std::make_shared<std::promise<Status>>();
   auto answer = promise->get_future();
   post_to_main([promise, work = std::move(work)] {
-    try {
-      promise->set_value(work());
-    } catch (...) {
-      promise->set_value(Error{"window state: the operation failed"});
-    }
+    // The waiting thread gets an answer whatever the work does.
+    promise->set_value(
+        guard_c_entry("a window-state operation", Status(fail("window state: the operation failed")), work));
   });
   return answer.get();
 }
@@ -61,29 +60,22 @@ Status WindowStateFacility::setup(const AppHandle& app) {
 void WindowStateFacility::window_created(const AppHandle&, const WindowHandle& window) {
   GtkWindow* gtk_window = window.gtk_window();
   if (!cache_ || !gtk_window) return;
-  try {
-    GtkWindowControl control(gtk_window);
-    const GdkMonitorLayout layout(gtk_widget_get_display(GTK_WIDGET(gtk_window)));
-    // A restore that fails half-way leaves the window with what it got so far.
-    (void)cache_->restore(window.label(), control, layout, aspects_);
-    cache_->ensure_record(window.label());
-    track_window(gtk_window, window.label(), cache_, aspects_);
-  } catch (...) {
-    // Reached from GLib's frames: the window goes on without its saved state.
-  }
+  GtkWindowControl control(gtk_window);
+  const GdkMonitorLayout layout(gtk_widget_get_display(GTK_WIDGET(gtk_window)));
+  // A restore that fails half-way leaves the window with what it got so far.
+  (void)cache_->restore(window.label(), control, layout, aspects_);
+  cache_->ensure_record(window.label());
+  track_window(gtk_window, window.label(), cache_, aspects_);
 }
 
 void WindowStateFacility::exiting(const AppHandle& app) {
-  try {
-    (void)save(app, aspects_);  // nobody to tell at exit; the previous file stays
-  } catch (...) {
-  }
+  (void)save(app, aspects_);  // nobody to tell at exit; the previous file stays
 }
 
 Status WindowStateFacility::save(const AppHandle& app, WindowAspects aspects) {
   const auto folder = directory(app);
-  if (!folder) return Error{"no configuration folder: neither XDG_CONFIG_HOME nor a home folder is known"};
-  if (!cache_) return Error{"window state: not set up"};
+  if (!folder) return fail("no configuration folder: neither XDG_CONFIG_HOME nor a home folder is known");
+  if (!cache_) return fail("window state: not set up");
   const auto find_window = [&app](std::string_view label) -> std::unique_ptr<WindowControl> {
     const auto window = app.window(label);
     if (!window || !window->gtk_window()) return nullptr;
@@ -96,18 +88,18 @@ Status WindowStateFacility::save(const AppHandle& app, WindowAspects aspects) {
 
 Status WindowStateFacility::save_window_state(const AppHandle& app, std::uint32_t aspect_bits) {
   const auto aspects = aspects_from(aspect_bits);
-  if (!aspects.ok()) return Error{aspects.message()};
+  if (!aspects.has_value()) return fail(aspects.error().message);
   return on_main_loop([this, &app, aspects = aspects.value()] { return save(app, aspects); });
 }
 
 Status WindowStateFacility::restore_state(const AppHandle& app, std::string_view label, std::uint32_t aspect_bits) {
   const auto aspects = aspects_from(aspect_bits);
-  if (!aspects.ok()) return Error{aspects.message()};
+  if (!aspects.has_value()) return fail(aspects.error().message);
   return on_main_loop([this, &app, label, aspects = aspects.value()]() -> Status {
     const auto window = app.window(label);
     GtkWindow* gtk_window = window ? window->gtk_window() : nullptr;
-    if (!gtk_window) return Error{"Couldn't find window with label: " + std::string(label)};
-    if (!cache_) return Error{"window state: not set up"};
+    if (!gtk_window) return fail("Couldn't find window with label: " + std::string(label));
+    if (!cache_) return fail("window state: not set up");
     GtkWindowControl control(gtk_window);
     const GdkMonitorLayout layout(gtk_widget_get_display(GTK_WIDGET(gtk_window)));
     return cache_->restore(label, control, layout, aspects);

@@ -22,9 +22,10 @@ void track_window(GtkWindow* window, std::string label, std::shared_ptr<RecordCa
       window, "configure-event", [label, cache, aspects, placed](GtkWidget* widget, GdkEventConfigure*) -> gboolean {
         if (!*placed) return FALSE;
         const GtkWindowControl control(GTK_WINDOW(widget));
-        if (auto position = control.outer_position(); position.ok())
+        if (auto position = control.outer_position(); position.has_value())
           cache->window_moved(label, control, position.value(), aspects);
-        if (auto size = control.inner_size(); size.ok()) cache->window_resized(label, control, size.value(), aspects);
+        if (auto size = control.inner_size(); size.has_value())
+          cache->window_resized(label, control, size.value(), aspects);
         return FALSE;
       });
 

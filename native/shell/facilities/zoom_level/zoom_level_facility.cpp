@@ -56,7 +56,7 @@ void write_file(ZoomStore& store) {
     text = write_zoom_levels(store.levels);
     store.changed = false;
   }
-  if (!window_state::replace_file(*store.folder, ZoomLevelFacility::kFileName, text).ok()) {
+  if (!window_state::replace_file(*store.folder, ZoomLevelFacility::kFileName, text).has_value()) {
     std::lock_guard lock(store.mutex);
     store.changed = true;  // tried again with the next change or at exit
   }
@@ -70,12 +70,7 @@ void level_changed(const std::shared_ptr<ZoomStore>& store, const std::string& l
     place->second = level;
     store->changed = true;
   }
-  run_blocking([store] {
-    try {
-      write_file(*store);
-    } catch (...) {
-    }
-  });
+  run_blocking([store] { write_file(*store); });
 }
 
 }  // namespace
@@ -128,10 +123,7 @@ void ZoomLevelFacility::window_created(const AppHandle&, const WindowHandle& win
 
 void ZoomLevelFacility::exiting(const AppHandle&) {
   if (!store_) return;
-  try {
-    write_file(*store_);  // a write still waiting in the pool may not run before the process ends
-  } catch (...) {
-  }
+  write_file(*store_);  // a write still waiting in the pool may not run before the process ends
 }
 
 }  // namespace shell::zoom_level

@@ -17,7 +17,7 @@ Result<PartialFile> PartialFile::beside(const std::string& destination) {
   // Shortened, so that a name at the length limit still leaves room for the rest.
   const std::string hidden = "." + std::string(utf8_prefix(name, kMaxFileNameBytes)) + ".XXXXXX.part";
   g_autofree gchar* folder = g_build_filename(parent, hidden.c_str(), nullptr);
-  if (!g_mkdtemp_full(folder, 0700)) return Error{std::string(parent) + ": " + std::strerror(errno)};
+  if (!g_mkdtemp_full(folder, 0700)) return fail(std::string(parent) + ": " + std::strerror(errno));
   g_autofree gchar* path = g_build_filename(folder, name, nullptr);
   return PartialFile(folder, path, destination);
 }
@@ -43,11 +43,11 @@ PartialFile& PartialFile::operator=(PartialFile&& other) noexcept {
 PartialFile::~PartialFile() { discard(); }
 
 Status PartialFile::commit() {
-  if (folder_.empty()) return Error{destination_ + ": already gone"};
+  if (folder_.empty()) return fail(destination_ + ": already gone");
   if (g_rename(path_.c_str(), destination_.c_str()) != 0) {
     const int error = errno;
     discard();
-    return Error{destination_ + ": " + std::strerror(error)};
+    return fail(destination_ + ": " + std::strerror(error));
   }
   g_rmdir(folder_.c_str());
   folder_.clear();

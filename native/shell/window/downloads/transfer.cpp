@@ -54,7 +54,7 @@ struct Transfer {
     if (ended) return;
     if (!path) return webkit_download_cancel(download.get());
     auto created = PartialFile::beside(*path);
-    if (!created.ok()) {
+    if (!created.has_value()) {
       tell_download_failed(window, texts, *path);
       return webkit_download_cancel(download.get());
     }
@@ -82,7 +82,7 @@ struct Transfer {
       file->discard();
       return tell_download_failed(window, texts, destination);
     }
-    if (!file->commit().ok()) return tell_download_failed(window, texts, destination);
+    if (!file->commit().has_value()) return tell_download_failed(window, texts, destination);
     tell_download_saved(window, texts, destination);
   }
 };

@@ -9,25 +9,25 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace qiro_checks {
+namespace base {
 
-inline constexpr bool kEnabled =
+inline constexpr bool kChecksEnabled =
 #ifdef QIRO_CHECKS
     true;
 #else
     false;
 #endif
 
-[[noreturn]] inline void fail(const char* what, const char* file, int line) noexcept {
+[[noreturn]] inline void check_failed(const char* what, const char* file, int line) noexcept {
   std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
   std::fflush(stderr);
   std::abort();
 }
 
-}  // namespace qiro_checks
+}  // namespace base
 
 #ifdef QIRO_CHECKS
-#define QIRO_CHECK(condition, what) ((condition) ? void(0) : ::qiro_checks::fail(what, __FILE__, __LINE__))
+#define QIRO_CHECK(condition, what) ((condition) ? void(0) : ::base::check_failed(what, __FILE__, __LINE__))
 #else
 #define QIRO_CHECK(condition, what) ((void)0)
 #endif
