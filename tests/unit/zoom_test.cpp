@@ -32,30 +32,4 @@ TEST(Zoomed, RepeatedStepsDoNotDrift) {
   EXPECT_EQ(level, 10.0);
 }
 
-struct KeyCase {
-  guint keyval;
-  int state;
-  std::optional<ZoomStep> step;
-};
-
-class ZoomKeys : public testing::TestWithParam<KeyCase> {};
-
-TEST_P(ZoomKeys, MapsCtrlKeys) {
-  EXPECT_EQ(shell::zoom_step_for_key(GetParam().keyval, static_cast<GdkModifierType>(GetParam().state)),
-            GetParam().step);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ZoomKeys,
-                         testing::Values(KeyCase{GDK_KEY_equal, GDK_CONTROL_MASK, ZoomStep::In},
-                                         KeyCase{GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ZoomStep::In},
-                                         KeyCase{GDK_KEY_KP_Add, GDK_CONTROL_MASK, ZoomStep::In},
-                                         KeyCase{GDK_KEY_minus, GDK_CONTROL_MASK, ZoomStep::Out},
-                                         KeyCase{GDK_KEY_KP_Subtract, GDK_CONTROL_MASK, ZoomStep::Out},
-                                         KeyCase{GDK_KEY_0, GDK_CONTROL_MASK, ZoomStep::Reset},
-                                         KeyCase{GDK_KEY_KP_0, GDK_CONTROL_MASK | GDK_MOD2_MASK, ZoomStep::Reset},
-                                         KeyCase{GDK_KEY_equal, 0, std::nullopt},
-                                         KeyCase{GDK_KEY_0, GDK_SHIFT_MASK, std::nullopt},
-                                         KeyCase{GDK_KEY_a, GDK_CONTROL_MASK, std::nullopt},
-                                         KeyCase{GDK_KEY_1, GDK_CONTROL_MASK, std::nullopt}));
-
 }  // namespace

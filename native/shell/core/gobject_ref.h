@@ -2,9 +2,15 @@
 
 #include <glib-object.h>
 
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace shell {
+
+// The two ways our code owns what GLib, GTK and WebKit hand out: GRef for a GObject and GOwned
+// for any other value kept beyond a scope; within one scope, GLib's own g_autoptr and
+// g_autofree. No code pairs a ref with an unref, or a new with a free, by hand.
 
 // Owns one reference to a GObject. Copying takes another reference, destruction drops it,
 // so no code outside this class pairs g_object_ref with g_object_unref by hand.
@@ -44,5 +50,11 @@ class GRef {
   explicit GRef(T* object) : object_(object) {}
   T* object_ = nullptr;
 };
+
+// Owns a GLib or WebKit value that is no GObject (a GMainLoop, a WebKitScriptDialog) beyond a
+// scope, which g_autoptr cannot: a member, a capture. `Release` is the value's own unref or
+// free function: `GOwned<GMainLoop, g_main_loop_unref>`.
+template <typename T, void (*Release)(T*)>
+using GOwned = std::unique_ptr<T, std::integral_constant<void (*)(T*), Release>>;
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include <glib-object.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -40,11 +41,39 @@ struct SignalConnector<R(Args...)> {
         }),
         owned, [](gpointer data, GClosure*) { delete static_cast<Handler<F>*>(data); }, flags);
   }
+
+  template <typename F>
+  static gulong connect_once(gpointer instance, const char* signal, F callable) {
+    auto id = std::make_shared<gulong>(0);
+    *id = connect(
+        instance, signal,
+        [instance, id, callable = std::move(callable)](Args... args) mutable -> R {
+          // Disconnecting destroys this closure: what outlives it is copied out first.
+          const gulong handler = *id;
+          if constexpr (std::is_void_v<R>) {
+            callable(args...);
+            g_signal_handler_disconnect(instance, handler);
+          } else {
+            R result = callable(args...);
+            g_signal_handler_disconnect(instance, handler);
+            return result;
+          }
+        },
+        GConnectFlags{});
+    return *id;
+  }
 };
 
 template <typename Signature, typename F>
 gulong connect_signal(gpointer instance, const char* signal, F callable) {
   return SignalConnector<Signature>::connect(instance, signal, std::move(callable), GConnectFlags{});
+}
+
+// For the first emission only: `callable` is disconnected, and destroyed with what it holds,
+// right after it has run.
+template <typename Signature, typename F>
+gulong connect_signal_once(gpointer instance, const char* signal, F callable) {
+  return SignalConnector<Signature>::connect_once(instance, signal, std::move(callable));
 }
 
 // Runs after the signal's default handler instead of before it.

@@ -38,9 +38,9 @@ class ScriptReply {
   ~ScriptReply() {
     std::string unanswered;
     if (!answered_.load()) unanswered = refusal_json(Refusal::NotFound, name_json_);
-    auto release = [reply = reply_, context = std::move(context_), unanswered = std::move(unanswered)] {
-      if (!unanswered.empty()) webkit_script_message_reply_return_error_message(reply, unanswered.c_str());
-      webkit_script_message_reply_unref(reply);
+    auto release = [reply = std::shared_ptr(std::move(reply_)), context = std::move(context_),
+                    unanswered = std::move(unanswered)] {
+      if (!unanswered.empty()) webkit_script_message_reply_return_error_message(reply.get(), unanswered.c_str());
     };
     if (on_main_thread())
       release();
@@ -52,15 +52,15 @@ class ScriptReply {
   void answer(bool ok, const std::string& json) {
     if (answered_.exchange(true)) return;
     if (!ok) {
-      webkit_script_message_reply_return_error_message(reply_, json.c_str());
+      webkit_script_message_reply_return_error_message(reply_.get(), json.c_str());
       return;
     }
     auto value = GRef<JSCValue>::adopt(jsc_value_new_string(context_.get(), json.c_str()));
-    webkit_script_message_reply_return_value(reply_, value.get());
+    webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
 
  private:
-  WebKitScriptMessageReply* reply_;
+  GOwned<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply_;
   GRef<JSCContext> context_;
   const std::string name_json_;
   std::atomic<bool> answered_{false};
@@ -77,13 +77,12 @@ Reply reply_through(WebKitScriptMessageReply* webkit_reply, JSCContext* js_conte
 
 void add_script(WebKitUserContentManager* content, std::string_view source, const char* world) {
   const std::string text(source);
-  WebKitUserScript* script =
+  g_autoptr(WebKitUserScript) script =
       world ? webkit_user_script_new_for_world(text.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr)
             : webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "shell/window/context_menu.h"
 
-#include "shell/core/signal.h"
-
 namespace shell {
 namespace {
 
@@ -9,7 +7,7 @@ namespace {
 void tidy_separators(WebKitContextMenu* menu) {
   bool previous_was_separator = true;  // as if one stood before the first item
   WebKitContextMenuItem* last_separator = nullptr;
-  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  g_autoptr(GList) items = g_list_copy(webkit_context_menu_get_items(menu));
   for (GList* node = items; node; node = node->next) {
     auto* item = static_cast<WebKitContextMenuItem*>(node->data);
     if (!webkit_context_menu_item_is_separator(item)) {
@@ -24,13 +22,12 @@ void tidy_separators(WebKitContextMenu* menu) {
     previous_was_separator = true;
     last_separator = item;
   }
-  g_list_free(items);
   if (last_separator) webkit_context_menu_remove(menu, last_separator);
 }
 
 void trim(WebKitContextMenu* menu, bool developer_tools) {
   // A copy: removing an item changes the menu's own list.
-  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  g_autoptr(GList) items = g_list_copy(webkit_context_menu_get_items(menu));
   for (GList* node = items; node; node = node->next) {
     auto* item = static_cast<WebKitContextMenuItem*>(node->data);
     if (webkit_context_menu_item_is_separator(item)) continue;
@@ -42,7 +39,6 @@ void trim(WebKitContextMenu* menu, bool developer_tools) {
     if (!offered_in_context_menu(webkit_context_menu_item_get_stock_action(item), developer_tools))
       webkit_context_menu_remove(menu, item);
   }
-  g_list_free(items);
   tidy_separators(menu);
 }
 
@@ -104,13 +100,11 @@ bool offered_in_context_menu(WebKitContextMenuAction action, bool developer_tool
   return false;
 }
 
-void attach_context_menu_policy(WebKitWebView* web_view, bool developer_tools) {
-  connect_signal<gboolean(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*)>(
-      web_view, "context-menu",
-      [developer_tools](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) -> gboolean {
-        trim(menu, developer_tools);
-        return webkit_context_menu_get_n_items(menu) == 0;  // true: nothing to show
-      });
+void attach_context_menu_policy(WebViewEvents& events, bool developer_tools) {
+  events.handle_context_menu([developer_tools](WebKitContextMenu* menu) {
+    trim(menu, developer_tools);
+    return webkit_context_menu_get_n_items(menu) == 0;
+  });
 }
 
 }  // namespace shell

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include "shell/window/web_view_events.h"
+
 namespace shell {
 
 // Whether the page's context menu offers an item. It offers only what acts on the page in
@@ -11,8 +13,8 @@ namespace shell {
 // Items WebKit adds without a public action of their own are dropped too.
 bool offered_in_context_menu(WebKitContextMenuAction action, bool developer_tools);
 
-// Trims every context menu of `web_view` to what it offers, submenus included; a menu left
+// Trims every context menu of the web view to what it offers, submenus included; a menu left
 // empty is not shown.
-void attach_context_menu_policy(WebKitWebView* web_view, bool developer_tools);
+void attach_context_menu_policy(WebViewEvents& events, bool developer_tools);
 
 }  // namespace shell

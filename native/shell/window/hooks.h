@@ -6,13 +6,12 @@
 #include <string_view>
 
 #include "shell/window/downloads/download_hook.h"
+#include "shell/window/web_view_events.h"
 #include "url/url.h"
 
 namespace shell {
 
 class WindowHandle;
-
-enum class NavigationAnswer { Allow, Cancel };
 
 // What WebKit tells of a navigation or new-window request besides its target.
 struct NavigationFacts {

@@ -9,10 +9,9 @@ constexpr gint kButtonResponse = 1;
 constexpr const char* kNoticeBarKey = "qiro-notice-bar";
 
 void remove_notice_bars(GtkOverlay* overlay) {
-  GList* children = gtk_container_get_children(GTK_CONTAINER(overlay));
+  g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(overlay));
   for (GList* child = children; child; child = child->next)
     if (g_object_get_data(G_OBJECT(child->data), kNoticeBarKey)) gtk_widget_destroy(GTK_WIDGET(child->data));
-  g_list_free(children);
 }
 
 }  // namespace

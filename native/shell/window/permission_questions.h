@@ -3,11 +3,9 @@
 #include <functional>
 
 #include "shell/window/hooks.h"
+#include "shell/window/web_view_events.h"
 
 namespace shell {
-
-// What becomes of one permission request once the hook has been asked.
-enum class PermissionOutcome { Granted, Denied, Unanswered };
 
 using AskHook = std::function<PermissionAnswer(PermissionKind)>;
 

@@ -1,7 +1,6 @@
 #include "shell/window/script_dialogs.h"
 
-#include <memory>
-
+#include "shell/core/gobject_ref.h"
 #include "shell/core/signal.h"
 
 namespace shell {
@@ -9,15 +8,22 @@ namespace {
 
 constexpr int kMinimumWidth = 360;
 
-// The page waits until its dialog is closed; closing it, whatever became of the window,
-// lets the page go on.
-struct CloseAndRelease {
-  void operator()(WebKitScriptDialog* dialog) const {
-    webkit_script_dialog_close(dialog);
-    webkit_script_dialog_unref(dialog);
+// A dialog the page waits for until it is closed: closed when this goes, answered or not and
+// whatever became of the window, so the page goes on.
+class PendingDialog {
+ public:
+  explicit PendingDialog(WebKitScriptDialog* dialog) : dialog_(webkit_script_dialog_ref(dialog)) {}
+  PendingDialog(PendingDialog&&) noexcept = default;
+  PendingDialog& operator=(PendingDialog&&) = delete;
+  ~PendingDialog() {
+    if (dialog_) webkit_script_dialog_close(dialog_.get());
   }
+
+  WebKitScriptDialog* get() const { return dialog_.get(); }
+
+ private:
+  GOwned<WebKitScriptDialog, webkit_script_dialog_unref> dialog_;
 };
-using PendingDialog = std::unique_ptr<WebKitScriptDialog, CloseAndRelease>;
 
 GtkWidget* prompt_field(GtkMessageDialog* box, WebKitScriptDialog* dialog) {
   GtkWidget* field = gtk_entry_new();
@@ -41,7 +47,7 @@ void show_dialog(GtkWindow* window, const std::string& title, WebKitScriptDialog
   GtkWidget* field = type == WEBKIT_SCRIPT_DIALOG_PROMPT ? prompt_field(GTK_MESSAGE_DIALOG(box), dialog) : nullptr;
 
   // The answer is owned by the dialog's handler and goes with the dialog, answered or not.
-  PendingDialog pending(webkit_script_dialog_ref(dialog));
+  PendingDialog pending(dialog);
   connect_signal<void(GtkDialog*, gint)>(
       box, "response", [pending = std::move(pending), field, type](GtkDialog* answered, gint response) {
         const bool ok = response == GTK_RESPONSE_OK;
@@ -56,14 +62,12 @@ void show_dialog(GtkWindow* window, const std::string& title, WebKitScriptDialog
 
 }  // namespace
 
-void attach_script_dialogs(GtkWindow* window, WebKitWebView* web_view, std::string title) {
-  connect_signal<gboolean(WebKitWebView*, WebKitScriptDialog*)>(
-      web_view, "script-dialog",
-      [window, title = std::move(title)](WebKitWebView*, WebKitScriptDialog* dialog) -> gboolean {
-        if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return FALSE;
-        show_dialog(window, title, dialog);
-        return TRUE;
-      });
+void attach_script_dialogs(GtkWindow* window, WebViewEvents& events, std::string title) {
+  events.handle_script_dialogs([window, title = std::move(title)](WebKitScriptDialog* dialog) {
+    if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return false;
+    show_dialog(window, title, dialog);
+    return true;
+  });
 }
 
 }  // namespace shell

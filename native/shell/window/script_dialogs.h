@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "shell/window/web_view_events.h"
+
 namespace shell {
 
 // A page's alert, confirm and prompt as dialogs of the window itself, titled `title` rather
 // than with the page's address, modal to the window and in its theme. The question before
 // leaving a page stays WebKit's own.
-void attach_script_dialogs(GtkWindow* window, WebKitWebView* web_view, std::string title);
+void attach_script_dialogs(GtkWindow* window, WebViewEvents& events, std::string title);
 
 }  // namespace shell

@@ -39,9 +39,8 @@ GRef<WebKitWebContext> make_web_context(const AppContext& context, const WindowE
                                  : persistent_data(context, entry);
   if (entry.proxy_url) {
     const std::string proxy(*entry.proxy_url);
-    WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy.c_str(), nullptr);
+    g_autoptr(WebKitNetworkProxySettings) settings = webkit_network_proxy_settings_new(proxy.c_str(), nullptr);
     webkit_website_data_manager_set_network_proxy_settings(manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
-    webkit_network_proxy_settings_free(settings);
   }
   auto web_context = GRef<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
   // Pages run in web processes confined by bubblewrap (bwrap, xdg-dbus-proxy): their own mount,

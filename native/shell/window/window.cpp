@@ -91,4 +91,9 @@ WebKitWebView* WindowHandle::web_view() const {
   return state_->web_view;
 }
 
+WebViewEvents& WindowHandle::events() const {
+  assert_main_thread();
+  return state_->events;
+}
+
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/config/app_config.h"
+#include "shell/window/web_view_events.h"
 
 namespace shell {
 
@@ -43,6 +44,8 @@ class WindowHandle {
   // Main thread only. Null once the window has been destroyed.
   GtkWindow* gtk_window() const;
   WebKitWebView* web_view() const;
+  // Where a facility takes part in what happens in the web view. Main thread only.
+  WebViewEvents& events() const;
 
   bool operator==(const WindowHandle& other) const { return state_ == other.state_; }
 

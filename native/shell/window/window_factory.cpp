@@ -8,30 +8,42 @@
 #include "shell/window/downloads/downloads.h"
 #include "shell/window/entry_settings.h"
 #include "shell/window/find_bar.h"
-#include "shell/window/load_signals.h"
-#include "shell/window/policy_signals.h"
+#include "shell/window/program_hooks.h"
 #include "shell/window/script_dialogs.h"
-#include "shell/window/shortcuts.h"
 #include "shell/window/window.h"
-#include "shell/window/zoom.h"
+#include "shell/window/window_keys.h"
 
 namespace shell::detail {
 namespace {
 
-void attach_title_hook(const std::shared_ptr<WindowState>& state) {
-  if (!state->hooks.title_changed) return;
-  std::weak_ptr<WindowState> weak = state;
-  connect_signal<void(WebKitWebView*, GParamSpec*)>(
-      state->web_view, "notify::title", [weak](WebKitWebView* view, GParamSpec*) {
-        auto window = weak.lock();
-        if (!window) return;
-        const char* title = webkit_web_view_get_title(view);
-        window->hooks.title_changed(WindowHandle(window), title ? title : "");
-      });
+WebKitWebView* make_web_view(WebKitWebContext* web_context, const WindowEntry& entry) {
+  auto settings = make_web_settings(entry);
+  auto content = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings",
+                                                settings.get(), "user-content-manager", content.get(), nullptr));
+  if (entry.transparent) {
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(web_view, &clear);
+  } else if (entry.background_color) {
+    const GdkRGBA color = to_gdk(*entry.background_color);
+    webkit_web_view_set_background_color(web_view, &color);
+  }
+  return web_view;
+}
+
+// The loads the window asks for only to open a connection (connection_warm_up.h) never reach
+// the program's navigation hook.
+void refuse_warm_up_loads(const std::shared_ptr<WindowState>& state) {
+  state->events.refuse_requests([weak = std::weak_ptr<WindowState>(state)](const NavigationRequest& request) {
+    const auto window = weak.lock();
+    return window && !request.new_window && request.target && window->warm_up.take(request.target->href());
+  });
 }
 
 }  // namespace
 
+// The map of a window: what it is made of, and every part that takes part in its web view's
+// events (web_view_events.h, which also says in what order they hear of each one).
 Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, const WindowEntry& entry,
                                                   WebViewHooks hooks, WindowParts parts) {
   assert_main_thread();
@@ -42,33 +54,24 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
   state->entry = &entry;
   state->hooks = std::move(hooks);
 
+  // The GTK window holding the web view, with the find bar over it.
   state->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   apply_window_entry(state->window, entry, context.config->window_icons);
   if (parts.parent) gtk_window_set_transient_for(state->window, parts.parent);
-
-  auto settings = make_web_settings(entry);
-  auto content = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-  state->web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts.web_context, "settings",
-                                                 settings.get(), "user-content-manager", content.get(), nullptr));
-  if (entry.transparent) {
-    const GdkRGBA clear{0, 0, 0, 0};
-    webkit_web_view_set_background_color(state->web_view, &clear);
-  } else if (entry.background_color) {
-    const GdkRGBA color = to_gdk(*entry.background_color);
-    webkit_web_view_set_background_color(state->web_view, &color);
-  }
+  state->web_view = make_web_view(parts.web_context, entry);
+  state->events = WebViewEvents::attach(state->web_view);
   const FindBar find = add_find_bar(state->web_view);
   gtk_container_add(GTK_CONTAINER(state->window), find.content);
   gtk_widget_grab_focus(GTK_WIDGET(state->web_view));
 
-  if (entry.zoom_hotkeys_enabled) attach_zoom_keys(state->window, state->web_view);
-  attach_shortcuts(state->window, state->web_view, [find] { open_find_bar(find); });
-  attach_context_menu_policy(state->web_view, entry.devtools.value_or(false));
-  attach_script_dialogs(state->window, state->web_view, std::string(entry.title));
-  attach_title_hook(state);
-  attach_downloads(state);  // before the policy hooks, to see who started each navigation
-  attach_policy_hooks(state);
-  attach_load_hooks(state);
+  // The window's own parts.
+  attach_window_keys(state->window, state->web_view, state->events, find, entry.zoom_hotkeys_enabled);
+  attach_context_menu_policy(state->events, entry.devtools.value_or(false));
+  attach_script_dialogs(state->window, state->events, std::string(entry.title));
+  attach_downloads(state);
+  refuse_warm_up_loads(state);
+  // And the program's.
+  attach_program_hooks(state);
 
   connect_signal<void(GtkWidget*)>(
       state->window, "destroy",
@@ -85,7 +88,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
 void open_window(WindowState& window, const WindowEntry& entry, std::span<const std::string> site_origins) {
   assert_main_thread();
   const std::string url = start_url(entry);
-  defer_compositing_past_packaged_pages(window.web_view, url);
+  defer_compositing_past_packaged_pages(window.web_view, window.events, url);
   if (has_page_scheme(url)) ask_for_connections(window.web_view, window.warm_up, site_origins);
   webkit_web_view_load_uri(window.web_view, url.c_str());
   // The web process starts beside this, and the window is not drawn yet.

@@ -8,6 +8,7 @@
 #include "shell/config/app_config.h"
 #include "shell/window/connection_warm_up.h"
 #include "shell/window/hooks.h"
+#include "shell/window/web_view_events.h"
 
 namespace shell::detail {
 
@@ -19,6 +20,7 @@ struct WindowState {
   GtkWindow* window = nullptr;
   WebKitWebView* web_view = nullptr;
   WebViewHooks hooks;
+  WebViewEvents events;  // every signal of the web view
   ConnectionWarmUp warm_up;
 };
 

@@ -3,10 +3,10 @@
 #include <glib.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 
+#include "shell/core/gobject_ref.h"
 #include "shell/facilities/single_instance/contract.h"
 
 namespace shell::single_instance {
@@ -43,20 +43,13 @@ class NameOwner {
   void release();
 
  private:
-  struct ContextUnref {
-    void operator()(GMainContext* c) const { g_main_context_unref(c); }
-  };
-  struct LoopUnref {
-    void operator()(GMainLoop* l) const { g_main_loop_unref(l); }
-  };
-
   static void handle_call(GDBusConnection*, const gchar* sender, const gchar* object_path, const gchar* interface_name,
                           const gchar* method_name, GVariant* parameters, GDBusMethodInvocation* invocation,
                           gpointer self);
 
   OnCall on_call_;
-  std::unique_ptr<GMainContext, ContextUnref> context_;
-  std::unique_ptr<GMainLoop, LoopUnref> loop_;
+  GOwned<GMainContext, g_main_context_unref> context_;
+  GOwned<GMainLoop, g_main_loop_unref> loop_;
   std::thread thread_;
 };
 

@@ -10,7 +10,6 @@
 #include "shell/app/app.h"
 #include "shell/assets/page_origin.h"
 #include "shell/core/blocking_pool.h"
-#include "shell/core/signal.h"
 #include "shell/facilities/window_state/config_dir.h"
 #include "shell/facilities/window_state/state_file.h"
 #include "shell/facilities/zoom_level/zoom_file.h"
@@ -31,9 +30,13 @@ namespace {
 
 constexpr double kPackagedPageZoom = 1.0;
 
-bool is_packaged_page(const char* uri) { return !uri || has_page_scheme(uri); }
+// An address WebKit does not give counts as a packaged page's: the level that is never kept.
+bool is_packaged_page(std::string_view address) { return address.empty() || has_page_scheme(address); }
 
-bool on_packaged_page(WebKitWebView* web_view) { return is_packaged_page(webkit_web_view_get_uri(web_view)); }
+bool on_packaged_page(WebKitWebView* web_view) {
+  const char* uri = webkit_web_view_get_uri(web_view);
+  return is_packaged_page(uri ? uri : "");
+}
 
 double kept_level(ZoomStore& store, const std::string& label) {
   std::lock_guard lock(store.mutex);
@@ -41,8 +44,8 @@ double kept_level(ZoomStore& store, const std::string& label) {
   return found == store.levels.end() ? 1.0 : found->second;
 }
 
-void set_level_for(WebKitWebView* web_view, const char* uri, ZoomStore& store, const std::string& label) {
-  webkit_web_view_set_zoom_level(web_view, is_packaged_page(uri) ? kPackagedPageZoom : kept_level(store, label));
+void set_level_for(WebKitWebView* web_view, std::string_view address, ZoomStore& store, const std::string& label) {
+  webkit_web_view_set_zoom_level(web_view, is_packaged_page(address) ? kPackagedPageZoom : kept_level(store, label));
 }
 
 // Whatever the levels are when it runs; an older snapshot is never written after a newer one.
@@ -91,34 +94,24 @@ Status ZoomLevelFacility::setup(const AppHandle& app) {
 void ZoomLevelFacility::window_created(const AppHandle&, const WindowHandle& window) {
   WebKitWebView* web_view = window.web_view();
   if (!store_ || !web_view) return;
+  WebViewEvents& events = window.events();
 
   // Set when the response of a new page of the window is in and before its document exists:
   // the level reaches the web process ahead of the answer that lets the page load, so the
   // page is laid out at its zoom from its first line (a game may measure its window once, as
-  // it starts). The policy is left to decide as before. Set again as a page commits, for one
-  // that comes back from the history without a response.
-  connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
-      web_view, "decide-policy",
-      [store = store_, label = window.label()](WebKitWebView* view, WebKitPolicyDecision* decision,
-                                               WebKitPolicyDecisionType type) -> gboolean {
-        if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
-        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-        set_level_for(view, uri, *store, label);
-        return FALSE;
-      });
-  connect_signal<void(WebKitWebView*, WebKitLoadEvent)>(
-      web_view, "load-changed", [store = store_, label = window.label()](WebKitWebView* view, WebKitLoadEvent event) {
-        if (event == WEBKIT_LOAD_COMMITTED) set_level_for(view, webkit_web_view_get_uri(view), *store, label);
-      });
-
+  // it starts). Set again as a page commits, for one that comes back from the history without
+  // a response.
+  events.watch_responses([web_view, store = store_, label = window.label()](std::string_view address) {
+    set_level_for(web_view, address, *store, label);
+  });
+  events.watch_loads([web_view, store = store_, label = window.label()](LoadStage stage, std::string_view address) {
+    if (stage == LoadStage::Committed) set_level_for(web_view, address, *store, label);
+  });
   // However the level changed (keys, wheel, the lines above), a web page's level is kept.
-  connect_signal<void(WebKitWebView*, GParamSpec*)>(
-      web_view, "notify::zoom-level", [store = store_, label = window.label()](WebKitWebView* view, GParamSpec*) {
-        if (on_packaged_page(view)) return;
-        level_changed(store, label, webkit_web_view_get_zoom_level(view));
-      });
+  events.watch_zoom_level([web_view, store = store_, label = window.label()](double level) {
+    if (on_packaged_page(web_view)) return;
+    level_changed(store, label, level);
+  });
 }
 
 void ZoomLevelFacility::exiting(const AppHandle&) {

@@ -11,9 +11,8 @@ namespace shell::detail {
 // A download goes to the window's download hook (none refuses it); one the hook lets ask is
 // saved where the user says in the save dialog, under a temporary name first, and the user
 // learns how it ended.
-//
-// Attached before the policy hooks: it reads who started each navigation from the policy
-// decisions, which the navigation hook ends.
+// Who started a download is read from the window's requests: it counts as the user's when the
+// last request for its address was (user_starts.h).
 void attach_downloads(const std::shared_ptr<WindowState>& window);
 
 }  // namespace shell::detail
