@@ -12,7 +12,7 @@ import os
 import re
 import sys
 
-SHELL_LAYERS = ["core", "config", "access", "assets", "window", "page_calls", "app", "facilities"]
+SHELL_LAYERS = ["core", "config", "storage", "access", "assets", "window", "page_calls", "app", "facilities"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

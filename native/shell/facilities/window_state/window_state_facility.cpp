@@ -6,11 +6,11 @@
 #include "shell/app/app.h"
 #include "shell/core/c_entry.h"
 #include "shell/core/main_thread.h"
-#include "shell/facilities/window_state/config_dir.h"
 #include "shell/facilities/window_state/gtk_window_control.h"
 #include "shell/facilities/window_state/record_json.h"
-#include "shell/facilities/window_state/state_file.h"
 #include "shell/facilities/window_state/window_tracking.h"
+#include "shell/storage/config_folder.h"
+#include "shell/storage/whole_file.h"
 
 namespace shell::window_state {
 namespace {
@@ -43,7 +43,7 @@ WindowStateFacility::WindowStateFacility(WindowAspects aspects, std::string file
 std::optional<std::filesystem::path> WindowStateFacility::directory(const AppHandle& app) const {
   const AppConfig* config = app.context().config;
   if (!config) return std::nullopt;
-  return config_directory(config->identity.identifier);
+  return storage::config_folder(config->identity.identifier);
 }
 
 Status WindowStateFacility::setup(const AppHandle& app) {
@@ -51,7 +51,7 @@ Status WindowStateFacility::setup(const AppHandle& app) {
   // stays untouched until the next save replaces it.
   RecordMap records;
   if (const auto folder = directory(app))
-    if (const auto text = read_small_file(*folder / file_name_))
+    if (const auto text = storage::read_whole_file(*folder / file_name_))
       if (auto parsed = read_records(*text)) records = std::move(*parsed);
   cache_ = std::make_shared<RecordCache>(std::move(records));
   return {};
@@ -82,7 +82,7 @@ Status WindowStateFacility::save(const AppHandle& app, WindowAspects aspects) {
     return std::make_unique<GtkWindowControl>(window->gtk_window());
   };
   return cache_->save(find_window, aspects, [&](const RecordMap& records) {
-    return replace_file(*folder, file_name_, write_records(records));
+    return storage::replace_file(*folder, file_name_, write_records(records));
   });
 }
 

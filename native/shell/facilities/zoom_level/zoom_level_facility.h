@@ -1,13 +1,15 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "shell/app/facility.h"
+#include "shell/facilities/zoom_level/zoom_file.h"
+#include "shell/storage/kept_file.h"
 
 namespace shell::zoom_level {
 
-struct ZoomStore;
+using ZoomFile = storage::KeptFile<ZoomLevels>;
 
 // Keeps each window's page zoom from one run to the next, in a small file of its own in the
 // user's configuration folder for the application, beside the window state. A window's web
@@ -18,16 +20,13 @@ class ZoomLevelFacility final : public Facility {
  public:
   static constexpr std::string_view kFileName = ".zoom-level.json";
 
-  ZoomLevelFacility();
-  ~ZoomLevelFacility() override;
-
   std::string_view name() const override { return "zoom-level"; }
   Status setup(const AppHandle& app) override;
   void window_created(const AppHandle& app, const WindowHandle& window) override;
   void exiting(const AppHandle& app) override;
 
  private:
-  std::shared_ptr<ZoomStore> store_;  // shared with the windows' handlers and the writing jobs
+  std::optional<ZoomFile> file_;  // its copies are the windows' parts
 };
 
 }  // namespace shell::zoom_level

@@ -1,4 +1,4 @@
-#include "shell/facilities/window_state/state_file.h"
+#include "shell/storage/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace shell::window_state {
+namespace shell::storage {
 namespace {
 
 std::string describe(std::string_view what, const std::filesystem::path& path, int error) {
@@ -98,7 +98,7 @@ void sync_directory(const std::filesystem::path& directory) {
 
 }  // namespace
 
-std::optional<std::string> read_small_file(const std::filesystem::path& file, std::size_t limit) {
+std::optional<std::string> read_whole_file(const std::filesystem::path& file, std::size_t limit) {
   // O_NONBLOCK: opening a pipe that nobody writes to would wait for a writer forever. It
   // changes nothing for the regular file, the only kind read.
   const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -142,4 +142,4 @@ Status replace_file(const std::filesystem::path& directory, std::string_view nam
   return {};
 }
 
-}  // namespace shell::window_state
+}  // namespace shell::storage

@@ -1,4 +1,4 @@
-#include "shell/facilities/window_state/config_dir.h"
+#include "shell/storage/config_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace shell::window_state {
+namespace shell::storage {
 namespace {
 
 // $HOME first, as every desktop program does; the password database when it is unset.
@@ -32,7 +32,7 @@ std::optional<std::string_view> process_env(const char* name) {
   return std::string_view(value);
 }
 
-std::optional<std::filesystem::path> config_directory(std::string_view identifier, const EnvLookup& env) {
+std::optional<std::filesystem::path> config_folder(std::string_view identifier, const EnvLookup& env) {
   // The XDG base-directory rules: a relative value is invalid and must be ignored.
   if (const auto xdg = env("XDG_CONFIG_HOME"); xdg && !xdg->empty() && xdg->front() == '/')
     return std::filesystem::path(*xdg) / identifier;
@@ -41,4 +41,4 @@ std::optional<std::filesystem::path> config_directory(std::string_view identifie
   return *home / ".config" / identifier;
 }
 
-}  // namespace shell::window_state
+}  // namespace shell::storage

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace shell::window_state {
+namespace shell::storage {
 
 // Reads an environment variable; nothing when it is unset.
 using EnvLookup = std::function<std::optional<std::string_view>(const char* name)>;
@@ -14,6 +14,6 @@ std::optional<std::string_view> process_env(const char* name);
 
 // The user's configuration folder for the application `identifier`: under XDG_CONFIG_HOME
 // when that is an absolute path, else under ~/.config. Nothing when neither can be had.
-std::optional<std::filesystem::path> config_directory(std::string_view identifier, const EnvLookup& env = process_env);
+std::optional<std::filesystem::path> config_folder(std::string_view identifier, const EnvLookup& env = process_env);
 
-}  // namespace shell::window_state
+}  // namespace shell::storage

@@ -1,5 +1,10 @@
 #pragma once
 
+// What the program keeps on disk, below every part that keeps something: whole files, read
+// strictly and replaced in one step, in the user's configuration folder (config_folder.h). A
+// value kept in a file of its own is a KeptFile (kept_file.h); a small setting, a Setting of
+// the one settings file (settings.h).
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -8,14 +13,14 @@
 
 #include "shell/core/result.h"
 
-namespace shell::window_state {
+namespace shell::storage {
 
-// A state file larger than this is not ours: it is treated as unreadable rather than read.
-inline constexpr std::size_t kMaxStateFileSize = 4 * 1024 * 1024;
+// A file of ours is never larger than this: a larger one is treated as unreadable, not read.
+inline constexpr std::size_t kMaxKeptFileSize = 4 * 1024 * 1024;
 
 // The whole content of `file`, or nothing when it cannot be opened or read, is not a regular
 // file, or is larger than `limit` bytes.
-std::optional<std::string> read_small_file(const std::filesystem::path& file, std::size_t limit = kMaxStateFileSize);
+std::optional<std::string> read_whole_file(const std::filesystem::path& file, std::size_t limit = kMaxKeptFileSize);
 
 // Makes `directory` and its missing parents (mode 0777 less the umask), then replaces the
 // file `name` in it with `contents`. The text goes to a new file beside it first, which is
@@ -24,4 +29,4 @@ std::optional<std::string> read_small_file(const std::filesystem::path& file, st
 // 0666 less the umask; a replaced one keeps its permission bits.
 Status replace_file(const std::filesystem::path& directory, std::string_view name, std::string_view contents);
 
-}  // namespace shell::window_state
+}  // namespace shell::storage

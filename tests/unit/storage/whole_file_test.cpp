@@ -1,6 +1,6 @@
-// Writing the state file: the old file survives every failure whole.
+// Whole files: read strictly, and replaced so that the old file survives every failure whole.
 
-#include "shell/facilities/window_state/state_file.h"
+#include "shell/storage/whole_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,13 +23,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using shell::window_state::read_small_file;
-using shell::window_state::replace_file;
+using shell::storage::read_whole_file;
+using shell::storage::replace_file;
 
 const std::string kOld = "{\n  \"main\": {\n    \"width\": 1280\n  }\n}";  // whatever the last run wrote
 const std::string kNew(600, 'n');
 
-class StateFile : public testing::Test {
+class WholeFile : public testing::Test {
  protected:
   void SetUp() override { old_umask_ = umask(022); }
   void TearDown() override { umask(old_umask_); }
@@ -57,7 +57,7 @@ class StateFile : public testing::Test {
   mode_t old_umask_ = 0;
 };
 
-TEST_F(StateFile, CreatesTheFolderChainAndTheFileWithTheUmaskApplied) {
+TEST_F(WholeFile, CreatesTheFolderChainAndTheFileWithTheUmaskApplied) {
   const fs::path folder = root_ / "config" / "com.example.app";
   const auto status = replace_file(folder, ".window-state.json", kNew);
   ASSERT_TRUE(status.has_value()) << status.error().message;
@@ -68,7 +68,7 @@ TEST_F(StateFile, CreatesTheFolderChainAndTheFileWithTheUmaskApplied) {
   EXPECT_EQ(names_in(folder), std::vector<std::string>{".window-state.json"});
 }
 
-TEST_F(StateFile, ReplacesTheWholeOldFileAndKeepsItsPermissions) {
+TEST_F(WholeFile, ReplacesTheWholeOldFileAndKeepsItsPermissions) {
   write(root_ / ".window-state.json", std::string(5000, 'o'));  // longer than the new text
   chmod((root_ / ".window-state.json").c_str(), 0600);
   const auto status = replace_file(root_, ".window-state.json", kNew);
@@ -98,7 +98,7 @@ class FileSizeLimit {
   void (*old_handler_)(int) = nullptr;
 };
 
-TEST_F(StateFile, LeavesTheOldFileWholeWhenTheWriteFailsPartWay) {
+TEST_F(WholeFile, LeavesTheOldFileWholeWhenTheWriteFailsPartWay) {
   write(root_ / ".window-state.json", kOld);
   shell::Status status;
   {
@@ -111,7 +111,7 @@ TEST_F(StateFile, LeavesTheOldFileWholeWhenTheWriteFailsPartWay) {
   EXPECT_EQ(names_in(root_), std::vector<std::string>{".window-state.json"});  // no half-written leftovers
 }
 
-TEST_F(StateFile, FailsWhenTheFolderCannotBeMade) {
+TEST_F(WholeFile, FailsWhenTheFolderCannotBeMade) {
   write(root_ / "config", "a file where the folder should be");
   const auto status = replace_file(root_ / "config" / "com.example.app", ".window-state.json", kNew);
   EXPECT_FALSE(status.has_value());
@@ -119,7 +119,7 @@ TEST_F(StateFile, FailsWhenTheFolderCannotBeMade) {
   EXPECT_EQ(contents(root_ / "config"), "a file where the folder should be");
 }
 
-TEST_F(StateFile, FailsWhenTheNameIsTakenByAFolder) {
+TEST_F(WholeFile, FailsWhenTheNameIsTakenByAFolder) {
   fs::create_directory(root_ / ".window-state.json");
   fs::create_directory(root_ / ".window-state.json" / "inside");
   EXPECT_FALSE(replace_file(root_, ".window-state.json", kNew).has_value());
@@ -127,21 +127,21 @@ TEST_F(StateFile, FailsWhenTheNameIsTakenByAFolder) {
   EXPECT_EQ(names_in(root_), std::vector<std::string>{".window-state.json"});
 }
 
-TEST_F(StateFile, ReadsAFileWholeUpToItsLimit) {
+TEST_F(WholeFile, ReadsAFileWholeUpToItsLimit) {
   const std::string text(20000, 'x');  // more than one read buffer
   write(root_ / "state", text);
-  EXPECT_EQ(read_small_file(root_ / "state"), text);
-  EXPECT_EQ(read_small_file(root_ / "state", 20000), text);
-  EXPECT_EQ(read_small_file(root_ / "state", 19999), std::nullopt);
-  EXPECT_EQ(read_small_file(root_ / "absent"), std::nullopt);
-  EXPECT_EQ(read_small_file(root_), std::nullopt);  // a folder
+  EXPECT_EQ(read_whole_file(root_ / "state"), text);
+  EXPECT_EQ(read_whole_file(root_ / "state", 20000), text);
+  EXPECT_EQ(read_whole_file(root_ / "state", 19999), std::nullopt);
+  EXPECT_EQ(read_whole_file(root_ / "absent"), std::nullopt);
+  EXPECT_EQ(read_whole_file(root_), std::nullopt);  // a folder
 }
 
-TEST_F(StateFile, APipeIsNotReadAndNotWaitedFor) {
+TEST_F(WholeFile, APipeIsNotReadAndNotWaitedFor) {
   // Nobody writes to it: opened the usual way, the read would wait for a writer forever.
   const fs::path pipe = root_ / "state";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  auto reading = std::async(std::launch::async, [&] { return read_small_file(pipe); });
+  auto reading = std::async(std::launch::async, [&] { return read_whole_file(pipe); });
   if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
     ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the read end, so the test can
     FAIL() << "the read waited for a writer";

@@ -1,4 +1,4 @@
-#include "shell/facilities/window_state/config_dir.h"
+#include "shell/storage/config_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using shell::window_state::config_directory;
+using shell::storage::config_folder;
 
 struct DirCase {
   const char* name;
@@ -27,7 +27,7 @@ TEST_P(ConfigDirectory, FollowsTheXdgRules) {
     if (found == env.end()) return std::nullopt;
     return std::string_view(found->second);
   };
-  const auto folder = config_directory("com.qiro.desktop", lookup);
+  const auto folder = config_folder("com.qiro.desktop", lookup);
   ASSERT_TRUE(folder.has_value());
   EXPECT_EQ(folder->string(), GetParam().expected);
 }
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DirCase>& info) { return std::string(info.param.name); });
 
 TEST(ConfigDirectory, FallsBackToThePasswordEntryWithoutHome) {
-  const auto folder = config_directory("com.qiro.desktop", [](const char*) { return std::nullopt; });
+  const auto folder = config_folder("com.qiro.desktop", [](const char*) { return std::nullopt; });
   ASSERT_TRUE(folder.has_value()) << "the user running the tests has a password entry";
   EXPECT_TRUE(folder->is_absolute()) << *folder;
   EXPECT_EQ(folder->parent_path().filename(), ".config");
