@@ -2,20 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "shell/app/app.h"
 #include "shell/core/main_thread.h"
 #include "shell/facilities/window_state/record_json.h"
 #include "shell/facilities/window_state/window_state_facility.h"
-#include "support/main_loop.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -80,51 +77,15 @@ TEST_F(Facility, CreatesTheFolderAndTheFileOnTheFirstRun) {
   WindowStateFacility facility(kProgramAspects);
   ASSERT_TRUE(facility.setup(*app_).has_value());
   EXPECT_FALSE(fs::exists(file()));  // loading never writes
-  const auto saved = facility.save_window_state(*app_, kProgramAspects.bits());
-  ASSERT_TRUE(saved.has_value()) << saved.error().message;
+  facility.exiting(*app_);
   EXPECT_EQ(read_file(), "{}");
 }
 
 TEST_F(Facility, UsesTheFileNameItWasGiven) {
   WindowStateFacility facility(kProgramAspects, "other.json");
   ASSERT_TRUE(facility.setup(*app_).has_value());
-  ASSERT_TRUE(facility.save_window_state(*app_, 0x01).has_value());
+  facility.exiting(*app_);
   EXPECT_TRUE(fs::exists(root_ / "com.example.app" / "other.json"));
-}
-
-TEST_F(Facility, RefusesAspectsWithUnknownBits) {
-  WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).has_value());
-  EXPECT_EQ(facility.save_window_state(*app_, 0x40).error().message, "Invalid state flags bits: 64");
-  EXPECT_EQ(facility.save_window_state(*app_, 0xFFFFFFFF).error().message, "Invalid state flags bits: 4294967295");
-  EXPECT_EQ(facility.restore_state(*app_, "main", 0x7F).error().message, "Invalid state flags bits: 127");
-  EXPECT_FALSE(fs::exists(file()));
-  EXPECT_TRUE(facility.save_window_state(*app_, 0x3F).has_value());
-  EXPECT_TRUE(facility.save_window_state(*app_, 0).has_value());
-}
-
-TEST_F(Facility, RestoringNamesTheWindowItCannotFind) {
-  WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).has_value());
-  EXPECT_EQ(facility.restore_state(*app_, "settings", 0x37).error().message,
-            "Couldn't find window with label: settings");
-}
-
-TEST_F(Facility, AnswersACallerOnAnotherThreadFromTheMainLoop) {
-  WindowStateFacility facility(kProgramAspects);
-  ASSERT_TRUE(facility.setup(*app_).has_value());
-  std::string answer;
-  std::atomic<bool> done{false};
-  std::thread caller([&] {
-    answer = facility.restore_state(*app_, "settings", 0x37).error().message;
-    done = true;
-  });
-  if (!test_support::run_until([&] { return done.load(); })) {
-    caller.detach();  // still waiting; the process ends with the failed test
-    FAIL() << "the call was not answered within 10 s";
-  }
-  caller.join();
-  EXPECT_EQ(answer, "Couldn't find window with label: settings");
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ inline void PrintTo(const WindowRecord& r, std::ostream* out) {
 
 namespace window_state_test {
 
-using shell::Result;
-using shell::Status;
 using shell::window_state::MonitorArea;
 using shell::window_state::MonitorLayout;
 using shell::window_state::Position;
@@ -42,57 +40,42 @@ class FakeWindow final : public WindowControl {
   Size size{1280, 800};
   Position position{320, 140};
 
-  // The query or operation (by its name below) that fails, if any.
-  std::string failing;
   // Every operation carried out, in order, as "name" or "name(arguments)".
   std::vector<std::string> operations;
   // Called after each operation, as a window system reporting back at once would.
   std::function<void(const std::string& operation)> after_operation;
 
-  Result<bool> is_maximized() const override { return answer("is_maximized", maximized); }
-  Result<bool> is_minimized() const override { return answer("is_minimized", minimized); }
-  Result<bool> is_fullscreen() const override { return answer("is_fullscreen", fullscreen); }
-  Result<bool> is_decorated() const override { return answer("is_decorated", decorated); }
-  Result<bool> is_visible() const override { return answer("is_visible", visible); }
-  Result<Size> inner_size() const override { return answer("inner_size", size); }
-  Result<Position> outer_position() const override { return answer("outer_position", position); }
+  bool is_maximized() const override { return maximized; }
+  bool is_minimized() const override { return minimized; }
+  bool is_fullscreen() const override { return fullscreen; }
+  bool is_decorated() const override { return decorated; }
+  bool is_visible() const override { return visible; }
+  Size inner_size() const override { return size; }
+  Position outer_position() const override { return position; }
 
-  Status set_decorated(bool on) override { return operation("set_decorated", on ? "true" : "false"); }
-  Status set_outer_position(Position p) override {
-    return operation("set_outer_position", std::to_string(p.x) + "," + std::to_string(p.y));
+  void set_decorated(bool on) override { operation("set_decorated", on ? "true" : "false"); }
+  void set_outer_position(Position p) override {
+    operation("set_outer_position", std::to_string(p.x) + "," + std::to_string(p.y));
   }
-  Status set_inner_size(Size s) override {
-    return operation("set_inner_size", std::to_string(s.width) + "," + std::to_string(s.height));
+  void set_inner_size(Size s) override {
+    operation("set_inner_size", std::to_string(s.width) + "," + std::to_string(s.height));
   }
-  Status maximize() override { return operation("maximize", ""); }
-  Status set_fullscreen(bool on) override { return operation("set_fullscreen", on ? "true" : "false"); }
-  Status show_and_focus() override { return operation("show_and_focus", ""); }
+  void maximize() override { operation("maximize", ""); }
+  void set_fullscreen(bool on) override { operation("set_fullscreen", on ? "true" : "false"); }
+  void show_and_focus() override { operation("show_and_focus", ""); }
 
  private:
-  template <typename T>
-  Result<T> answer(const std::string& name, T value) const {
-    if (failing == name) return shell::fail(name + " failed");
-    return value;
-  }
-
-  Status operation(const std::string& name, const std::string& arguments) {
-    if (failing == name) return shell::fail(name + " failed");
+  void operation(const std::string& name, const std::string& arguments) {
     const std::string done = arguments.empty() ? name : name + "(" + arguments + ")";
     operations.push_back(done);
     if (after_operation) after_operation(done);
-    return {};
   }
 };
 
 class FakeMonitors final : public MonitorLayout {
  public:
   FakeMonitors(std::vector<MonitorArea> areas) : areas_(std::move(areas)) {}
-  bool failing = false;
-
-  Result<std::vector<MonitorArea>> monitors() const override {
-    if (failing) return shell::fail("no monitors");
-    return areas_;
-  }
+  std::vector<MonitorArea> monitors() const override { return areas_; }
 
  private:
   std::vector<MonitorArea> areas_;

@@ -91,7 +91,7 @@ WindowRecord saved_record() {
 TEST(Restore, PlacesSizesAndDressesAWindowWhoseRecordIsOnAMonitor) {
   RecordCache cache({{"main", saved_record()}});
   FakeWindow window;
-  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value());
+  cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects);
   EXPECT_EQ(window.operations, (Operations{"set_decorated(false)", "set_outer_position(100,150)",
                                            "set_inner_size(1100,700)", "set_fullscreen(false)"}));
   EXPECT_EQ(cache.record("main"), saved_record());
@@ -103,7 +103,7 @@ TEST(Restore, LeavesThePlaceToTheWindowSystemWhenTheRecordIsOnNoMonitor) {
   record.y = 5000;
   RecordCache cache({{"main", record}});
   FakeWindow window;
-  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value());
+  cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects);
   EXPECT_EQ(window.operations,
             (Operations{"set_decorated(false)", "set_inner_size(1100,700)", "set_fullscreen(false)"}));
 }
@@ -139,7 +139,7 @@ TEST(Restore, HoldsTheSizeToTheWorkAreaOfTheMonitorItOpensOn) {
     record.height = c.height;
     RecordCache cache({{"main", record}});
     FakeWindow window;
-    ASSERT_TRUE(cache.restore("main", window, FakeMonitors(c.monitors), kProgramAspects).has_value()) << c.name;
+    cache.restore("main", window, FakeMonitors(c.monitors), kProgramAspects);
     EXPECT_NE(std::find(window.operations.begin(), window.operations.end(), c.size), window.operations.end())
         << c.name << ": " << testing::PrintToString(window.operations);
     EXPECT_EQ(cache.record("main"), record) << c.name << ": the record keeps what was saved";
@@ -155,7 +155,7 @@ TEST(Restore, PutsAMaximizedWindowAtItsPlaceFromBeforeThenMaximizesIt) {
   record.prev_y = 150;
   RecordCache cache({{"main", record}});
   FakeWindow window;
-  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value());
+  cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects);
   EXPECT_EQ(window.operations, (Operations{"set_decorated(false)", "set_outer_position(100,150)",
                                            "set_inner_size(1100,700)", "maximize", "set_fullscreen(false)"}));
 }
@@ -167,12 +167,12 @@ TEST(Restore, ShowsTheWindowOnlyWhenVisibilityIsAnAspect) {
   {
     RecordCache cache({{"main", record}});
     FakeWindow window;
-    ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), WindowAspects::all()).has_value());
+    cache.restore("main", window, FakeMonitors({kFullHd}), WindowAspects::all());
     EXPECT_EQ(window.operations.back(), "show_and_focus");
   }
   RecordCache cache({{"main", record}});
   FakeWindow window;
-  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value());
+  cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects);
   EXPECT_EQ(window.operations.back(), "set_fullscreen(true)");
 }
 
@@ -180,24 +180,8 @@ TEST(Restore, AppliesOnlyTheAspectsAskedFor) {
   RecordCache cache({{"main", saved_record()}});
   FakeWindow window;
   const auto size_only = WindowAspects::none().with(Aspect::Size);
-  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), size_only).has_value());
+  cache.restore("main", window, FakeMonitors({kFullHd}), size_only);
   EXPECT_EQ(window.operations, (Operations{"set_inner_size(1100,700)"}));
-}
-
-TEST(Restore, StopsAtTheFirstFailure) {
-  for (const std::string failing : {"set_outer_position", "set_decorated"}) {
-    RecordCache cache({{"main", saved_record()}});
-    FakeWindow window;
-    window.failing = failing;
-    EXPECT_FALSE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value()) << failing;
-    EXPECT_EQ(window.operations.size(), failing == "set_decorated" ? 0u : 1u) << failing;
-  }
-  RecordCache cache({{"main", saved_record()}});
-  FakeWindow window;
-  FakeMonitors monitors({kFullHd});
-  monitors.failing = true;
-  EXPECT_FALSE(cache.restore("main", window, monitors, kProgramAspects).has_value());
-  EXPECT_EQ(window.operations, (Operations{"set_decorated(false)"}));
 }
 
 TEST(Restore, RecordsTheWindowAsItIsWhenNothingIsSaved) {
@@ -210,28 +194,18 @@ TEST(Restore, RecordsTheWindowAsItIsWhenNothingIsSaved) {
     window.decorated = false;
     window.fullscreen = true;
     window.visible = false;  // not yet shown; visibility is not an aspect here
-    ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value());
+    cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects);
     EXPECT_TRUE(window.operations.empty());
     EXPECT_EQ(cache.record("main"), (WindowRecord{1280, 800, 320, 140, 0, 0, false, true, false, true}))
         << default_record_present;
   }
 }
 
-TEST(Restore, StoresNothingWhenTheWindowCannotBeRead) {
-  RecordCache cache;
-  FakeWindow window;
-  window.failing = "is_decorated";
-  EXPECT_FALSE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value());
-  EXPECT_EQ(cache.record("main"), std::nullopt);
-  cache.ensure_record("main");
-  EXPECT_EQ(cache.record("main"), WindowRecord{});
-}
-
 TEST(Restore, ShowsAWindowWithNoSavedStateWhenVisibilityIsAnAspect) {
   RecordCache cache;
   FakeWindow window;
   window.visible = true;
-  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), WindowAspects::all()).has_value());
+  cache.restore("main", window, FakeMonitors({kFullHd}), WindowAspects::all());
   EXPECT_EQ(window.operations, (Operations{"show_and_focus"}));
   EXPECT_TRUE(cache.record("main")->visible);
 }
@@ -239,7 +213,7 @@ TEST(Restore, ShowsAWindowWithNoSavedStateWhenVisibilityIsAnAspect) {
 TEST(Restore, KeepsTheRecordsOfOtherWindows) {
   RecordCache cache({{"tools", saved_record()}});
   FakeWindow window;
-  ASSERT_TRUE(cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects).has_value());
+  cache.restore("main", window, FakeMonitors({kFullHd}), kProgramAspects);
   cache.ensure_record("main");
   EXPECT_EQ(cache.record("tools"), saved_record());
   EXPECT_TRUE(window.operations.empty());

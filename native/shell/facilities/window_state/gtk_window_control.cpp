@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "shell/core/main_thread.h"
-#include "shell/facilities/window_state/x11_frame.h"
+#include "shell/window/outer_frame.h"
 
 namespace shell::window_state {
 namespace {
@@ -20,121 +20,76 @@ int to_logical(std::int64_t physical, int scale, std::int64_t low, std::int64_t 
   return static_cast<int>(std::clamp(logical, low, high));
 }
 
-base::Unexpected<Error> window_gone() { return fail("the window is gone"); }
-
 }  // namespace
 
-bool GtkWindowControl::gone() const {
+std::optional<GtkWindowControl> GtkWindowControl::of(GtkWindow* window) {
   assert_main_thread();
-  return !window_ || gtk_widget_in_destruction(GTK_WIDGET(window_.get()));
+  if (!window || gtk_widget_in_destruction(GTK_WIDGET(window))) return std::nullopt;
+  return GtkWindowControl(window);
 }
 
-int GtkWindowControl::scale() const { return std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()))); }
+int GtkWindowControl::scale() const { return std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(window_))); }
 
 bool GtkWindowControl::has_state(GdkWindowState state) const {
   // An unrealized window has no state of its own yet: it is neither minimized nor full-screen.
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
   return gdk_window && (gdk_window_get_state(gdk_window) & state) != 0;
 }
 
-Result<bool> GtkWindowControl::is_maximized() const {
-  if (gone()) return window_gone();
-  return gtk_window_is_maximized(window_.get()) != FALSE;
-}
+bool GtkWindowControl::is_maximized() const { return gtk_window_is_maximized(window_) != FALSE; }
+bool GtkWindowControl::is_minimized() const { return has_state(GDK_WINDOW_STATE_ICONIFIED); }
+bool GtkWindowControl::is_fullscreen() const { return has_state(GDK_WINDOW_STATE_FULLSCREEN); }
+bool GtkWindowControl::is_decorated() const { return gtk_window_get_decorated(window_) != FALSE; }
+bool GtkWindowControl::is_visible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)) != FALSE; }
 
-Result<bool> GtkWindowControl::is_minimized() const {
-  if (gone()) return window_gone();
-  return has_state(GDK_WINDOW_STATE_ICONIFIED);
-}
-
-Result<bool> GtkWindowControl::is_fullscreen() const {
-  if (gone()) return window_gone();
-  return has_state(GDK_WINDOW_STATE_FULLSCREEN);
-}
-
-Result<bool> GtkWindowControl::is_decorated() const {
-  if (gone()) return window_gone();
-  return gtk_window_get_decorated(window_.get()) != FALSE;
-}
-
-Result<bool> GtkWindowControl::is_visible() const {
-  if (gone()) return window_gone();
-  return gtk_widget_get_visible(GTK_WIDGET(window_.get())) != FALSE;
-}
-
-Result<Size> GtkWindowControl::inner_size() const {
-  if (gone()) return window_gone();
+Size GtkWindowControl::inner_size() const {
   int width = 0, height = 0;
-  gtk_window_get_size(window_.get(), &width, &height);
+  gtk_window_get_size(window_, &width, &height);
   const auto s = static_cast<std::uint32_t>(scale());
   return Size{static_cast<std::uint32_t>(std::max(width, 0)) * s, static_cast<std::uint32_t>(std::max(height, 0)) * s};
 }
 
-Result<Position> GtkWindowControl::outer_position() const {
-  if (gone()) return window_gone();
-  if (gtk_widget_get_mapped(GTK_WIDGET(window_.get()))) {
-    if (auto frame = x11_frame_origin(gtk_widget_get_window(GTK_WIDGET(window_.get())))) return *frame;
-  }
-  // Not shown yet: where GTK will ask the window manager to put the frame.
-  int x = 0, y = 0;
-  gtk_window_get_position(window_.get(), &x, &y);
-  const int s = scale();
-  return Position{x * s, y * s};
+Position GtkWindowControl::outer_position() const {
+  const OuterFrame frame = outer_frame(window_);
+  return Position{frame.x, frame.y};
 }
 
-Status GtkWindowControl::set_decorated(bool decorated) {
-  if (gone()) return window_gone();
-  gtk_window_set_decorated(window_.get(), decorated);
-  return {};
-}
+void GtkWindowControl::set_decorated(bool decorated) { gtk_window_set_decorated(window_, decorated); }
 
-Status GtkWindowControl::set_outer_position(Position position) {
-  if (gone()) return window_gone();
+void GtkWindowControl::set_outer_position(Position position) {
   const int s = scale();
-  gtk_window_move(window_.get(), to_logical(position.x, s, kMinCoordinate, kMaxCoordinate),
+  gtk_window_move(window_, to_logical(position.x, s, kMinCoordinate, kMaxCoordinate),
                   to_logical(position.y, s, kMinCoordinate, kMaxCoordinate));
-  return {};
 }
 
-Status GtkWindowControl::set_inner_size(Size size) {
-  if (gone()) return window_gone();
+void GtkWindowControl::set_inner_size(Size size) {
   const int s = scale();
   const int width = to_logical(size.width, s, 0, kMaxCoordinate);
   const int height = to_logical(size.height, s, 0, kMaxCoordinate);
   // GTK refuses a side of zero; such a size leaves the window as it is.
-  if (width > 0 && height > 0) gtk_window_resize(window_.get(), width, height);
-  return {};
+  if (width > 0 && height > 0) gtk_window_resize(window_, width, height);
 }
 
-Status GtkWindowControl::maximize() {
-  if (gone()) return window_gone();
-  gtk_window_maximize(window_.get());
-  return {};
-}
+void GtkWindowControl::maximize() { gtk_window_maximize(window_); }
 
-Status GtkWindowControl::set_fullscreen(bool fullscreen) {
-  if (gone()) return window_gone();
+void GtkWindowControl::set_fullscreen(bool fullscreen) {
   if (fullscreen)
-    gtk_window_fullscreen(window_.get());
+    gtk_window_fullscreen(window_);
   else
-    gtk_window_unfullscreen(window_.get());
-  return {};
+    gtk_window_unfullscreen(window_);
 }
 
-Status GtkWindowControl::show_and_focus() {
-  if (gone()) return window_gone();
-  gtk_widget_show_all(GTK_WIDGET(window_.get()));
-  gtk_window_present(window_.get());
-  return {};
+void GtkWindowControl::show_and_focus() {
+  gtk_widget_show_all(GTK_WIDGET(window_));
+  gtk_window_present(window_);
 }
 
-Result<std::vector<MonitorArea>> GdkMonitorLayout::monitors() const {
+std::vector<MonitorArea> GdkMonitorLayout::monitors() const {
   assert_main_thread();
-  if (!display_) return fail("no display");
   std::vector<MonitorArea> areas;
-  const int count = gdk_display_get_n_monitors(display_.get());
+  const int count = gdk_display_get_n_monitors(display_);
   for (int i = 0; i < count; ++i) {
-    GdkMonitor* monitor = gdk_display_get_monitor(display_.get(), i);
+    GdkMonitor* monitor = gdk_display_get_monitor(display_, i);
     if (!monitor) continue;
     GdkRectangle geometry{};
     gdk_monitor_get_geometry(monitor, &geometry);

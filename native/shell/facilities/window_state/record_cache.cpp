@@ -5,25 +5,16 @@
 #include "shell/facilities/window_state/record_sync.h"
 
 namespace shell::window_state {
-namespace {
 
-// A query that cannot be answered is taken as "no", so an event is recorded rather than lost.
-bool yes(const Result<bool>& answer) { return answer.has_value() && answer.value(); }
-
-}  // namespace
-
-Status RecordCache::restore(std::string_view label, WindowControl& window, const MonitorLayout& layout,
-                            WindowAspects aspects) {
+void RecordCache::restore(std::string_view label, WindowControl& window, const MonitorLayout& layout,
+                          WindowAspects aspects) {
   std::lock_guard guard(restore_guard_);
   std::lock_guard lock(records_mutex_);
   if (const auto found = records_.find(label); found != records_.end() && !is_default(found->second))
     return apply_record(found->second, window, layout, aspects);
 
-  auto present = read_window_state(window, aspects);
-  if (!present.has_value()) return fail(present.error().message);
-  records_.insert_or_assign(std::string(label), present.value());
-  if (aspects.has(Aspect::Visible)) return window.show_and_focus();
-  return {};
+  records_.insert_or_assign(std::string(label), read_window_state(window, aspects));
+  if (aspects.has(Aspect::Visible)) window.show_and_focus();
 }
 
 void RecordCache::ensure_record(std::string_view label) {
@@ -41,7 +32,7 @@ void RecordCache::window_moved(std::string_view label, const WindowControl& wind
                                WindowAspects aspects) {
   if (!aspects.has(Aspect::Position)) return;
   const auto guard = try_tracking_guard();
-  if (!guard.owns_lock() || yes(window.is_minimized())) return;
+  if (!guard.owns_lock() || window.is_minimized()) return;
   std::lock_guard lock(records_mutex_);
   const auto found = records_.find(label);
   if (found == records_.end()) return;
@@ -59,7 +50,7 @@ void RecordCache::window_resized(std::string_view label, const WindowControl& wi
                                  WindowAspects aspects) {
   if (!aspects.has(Aspect::Size)) return;
   const auto guard = try_tracking_guard();
-  if (!guard.owns_lock() || yes(window.is_minimized()) || yes(window.is_maximized())) return;
+  if (!guard.owns_lock() || window.is_minimized() || window.is_maximized()) return;
   std::lock_guard lock(records_mutex_);
   const auto found = records_.find(label);
   if (found == records_.end()) return;
@@ -71,7 +62,7 @@ void RecordCache::close_requested(std::string_view label, const WindowControl& w
   std::lock_guard lock(records_mutex_);
   const auto found = records_.find(label);
   if (found == records_.end()) return;
-  (void)refresh_record(found->second, window, aspects);  // what could be read is kept
+  refresh_record(found->second, window, aspects);
 }
 
 Status RecordCache::save(const FindWindow& find_window, WindowAspects aspects, const WriteRecords& write) {
@@ -79,7 +70,7 @@ Status RecordCache::save(const FindWindow& find_window, WindowAspects aspects, c
   for (auto& [label, record] : records_) {
     const auto window = find_window(label);
     if (!window) continue;  // a window of an earlier run, or one already closed: kept as it is
-    if (Status refreshed = refresh_record(record, *window, aspects); !refreshed.has_value()) return refreshed;
+    refresh_record(record, *window, aspects);
   }
   return write(records_);
 }

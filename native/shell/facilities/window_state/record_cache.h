@@ -27,7 +27,7 @@ class RecordCache {
 
   // A new window: a saved record (one that is not the default) is applied to it; without
   // one, the window's present state becomes its record.
-  Status restore(std::string_view label, WindowControl& window, const MonitorLayout& layout, WindowAspects aspects);
+  void restore(std::string_view label, WindowControl& window, const MonitorLayout& layout, WindowAspects aspects);
   // Gives the label a default record unless it has one.
   void ensure_record(std::string_view label);
 
@@ -40,7 +40,7 @@ class RecordCache {
   void close_requested(std::string_view label, const WindowControl& window, WindowAspects aspects);
 
   // Refreshes the record of every live window, then hands all records to `write`, under the
-  // lock. A window that cannot be read stops the save before anything is written.
+  // lock.
   Status save(const FindWindow& find_window, WindowAspects aspects, const WriteRecords& write);
 
   std::optional<WindowRecord> record(std::string_view label) const;

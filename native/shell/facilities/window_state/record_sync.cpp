@@ -50,125 +50,69 @@ std::optional<Size> size_limit(const WindowRecord& record, std::span<const Monit
   return smallest;
 }
 
-Status apply_record(const WindowRecord& record, WindowControl& window, const MonitorLayout& layout,
-                    WindowAspects aspects) {
-  if (aspects.has(Aspect::Decorations)) {
-    if (Status s = window.set_decorated(record.decorated); !s.has_value()) return s;
-  }
+void apply_record(const WindowRecord& record, WindowControl& window, const MonitorLayout& layout,
+                  WindowAspects aspects) {
+  if (aspects.has(Aspect::Decorations)) window.set_decorated(record.decorated);
   std::vector<MonitorArea> monitors;
-  if (aspects.has(Aspect::Position) || aspects.has(Aspect::Size)) {
-    auto listed = layout.monitors();
-    if (!listed.has_value()) return fail(listed.error().message);
-    monitors = std::move(listed.value());
-  }
-  if (aspects.has(Aspect::Position)) {
-    // A place on no connected monitor would hide the window; the window system picks one.
-    if (has_corner_on_monitor(record, monitors)) {
-      const Position place = record.maximized ? Position{record.prev_x, record.prev_y} : Position{record.x, record.y};
-      if (Status s = window.set_outer_position(place); !s.has_value()) return s;
-    }
-  }
+  if (aspects.has(Aspect::Position) || aspects.has(Aspect::Size)) monitors = layout.monitors();
+  // A place on no connected monitor would hide the window; the window system picks one.
+  if (aspects.has(Aspect::Position) && has_corner_on_monitor(record, monitors))
+    window.set_outer_position(record.maximized ? Position{record.prev_x, record.prev_y} : Position{record.x, record.y});
   if (aspects.has(Aspect::Size)) {
     Size size{record.width, record.height};
     if (const auto limit = size_limit(record, monitors)) {
       size.width = std::min(size.width, limit->width);
       size.height = std::min(size.height, limit->height);
     }
-    if (Status s = window.set_inner_size(size); !s.has_value()) return s;
+    window.set_inner_size(size);
   }
-  if (aspects.has(Aspect::Maximized) && record.maximized) {
-    if (Status s = window.maximize(); !s.has_value()) return s;
-  }
-  if (aspects.has(Aspect::Fullscreen)) {
-    if (Status s = window.set_fullscreen(record.fullscreen); !s.has_value()) return s;
-  }
-  if (aspects.has(Aspect::Visible) && record.visible) return window.show_and_focus();
-  return {};
+  if (aspects.has(Aspect::Maximized) && record.maximized) window.maximize();
+  if (aspects.has(Aspect::Fullscreen)) window.set_fullscreen(record.fullscreen);
+  if (aspects.has(Aspect::Visible) && record.visible) window.show_and_focus();
 }
 
-Result<WindowRecord> read_window_state(const WindowControl& window, WindowAspects aspects) {
+namespace {
+
+// The four states, each for its aspect.
+void read_states(WindowRecord& record, const WindowControl& window, WindowAspects aspects) {
+  if (aspects.has(Aspect::Maximized)) record.maximized = window.is_maximized();
+  if (aspects.has(Aspect::Fullscreen)) record.fullscreen = window.is_fullscreen();
+  if (aspects.has(Aspect::Decorations)) record.decorated = window.is_decorated();
+  if (aspects.has(Aspect::Visible)) record.visible = window.is_visible();
+}
+
+void read_position(WindowRecord& record, const WindowControl& window) {
+  const Position place = window.outer_position();
+  record.x = place.x;
+  record.y = place.y;
+}
+
+}  // namespace
+
+WindowRecord read_window_state(const WindowControl& window, WindowAspects aspects) {
   WindowRecord record;
   if (aspects.has(Aspect::Size)) {
-    auto size = window.inner_size();
-    if (!size.has_value()) return fail(size.error().message);
-    record.width = size.value().width;
-    record.height = size.value().height;
+    const Size size = window.inner_size();
+    record.width = size.width;
+    record.height = size.height;
   }
-  if (aspects.has(Aspect::Position)) {
-    auto position = window.outer_position();
-    if (!position.has_value()) return fail(position.error().message);
-    record.x = position.value().x;
-    record.y = position.value().y;
-  }
-  if (aspects.has(Aspect::Maximized)) {
-    auto maximized = window.is_maximized();
-    if (!maximized.has_value()) return fail(maximized.error().message);
-    record.maximized = maximized.value();
-  }
-  if (aspects.has(Aspect::Visible)) {
-    auto visible = window.is_visible();
-    if (!visible.has_value()) return fail(visible.error().message);
-    record.visible = visible.value();
-  }
-  if (aspects.has(Aspect::Decorations)) {
-    auto decorated = window.is_decorated();
-    if (!decorated.has_value()) return fail(decorated.error().message);
-    record.decorated = decorated.value();
-  }
-  if (aspects.has(Aspect::Fullscreen)) {
-    auto fullscreen = window.is_fullscreen();
-    if (!fullscreen.has_value()) return fail(fullscreen.error().message);
-    record.fullscreen = fullscreen.value();
-  }
+  if (aspects.has(Aspect::Position)) read_position(record, window);
+  read_states(record, window, aspects);
   return record;
 }
 
-Status refresh_record(WindowRecord& record, const WindowControl& window, WindowAspects aspects) {
-  const bool geometry = aspects.has(Aspect::Size) || aspects.has(Aspect::Position);
-  bool maximized = false;
-  bool minimized = false;
-  if (geometry || aspects.has(Aspect::Maximized)) {
-    auto answer = window.is_maximized();
-    if (!answer.has_value()) return fail(answer.error().message);
-    maximized = answer.value();
-  }
-  if (geometry) {
-    auto answer = window.is_minimized();
-    if (!answer.has_value()) return fail(answer.error().message);
-    minimized = answer.value();
-  }
-  if (aspects.has(Aspect::Maximized)) record.maximized = maximized;
-  if (aspects.has(Aspect::Fullscreen)) {
-    auto fullscreen = window.is_fullscreen();
-    if (!fullscreen.has_value()) return fail(fullscreen.error().message);
-    record.fullscreen = fullscreen.value();
-  }
-  if (aspects.has(Aspect::Decorations)) {
-    auto decorated = window.is_decorated();
-    if (!decorated.has_value()) return fail(decorated.error().message);
-    record.decorated = decorated.value();
-  }
-  if (aspects.has(Aspect::Visible)) {
-    auto visible = window.is_visible();
-    if (!visible.has_value()) return fail(visible.error().message);
-    record.visible = visible.value();
-  }
-  const bool normal = !maximized && !minimized;
-  if (aspects.has(Aspect::Size) && normal) {
-    auto size = window.inner_size();
-    if (!size.has_value()) return fail(size.error().message);
-    if (size.value().width > 0 && size.value().height > 0) {
-      record.width = size.value().width;
-      record.height = size.value().height;
+void refresh_record(WindowRecord& record, const WindowControl& window, WindowAspects aspects) {
+  read_states(record, window, aspects);
+  // A maximized or minimized window keeps the geometry it will come back to.
+  if (window.is_maximized() || window.is_minimized()) return;
+  if (aspects.has(Aspect::Size)) {
+    const Size size = window.inner_size();
+    if (size.width > 0 && size.height > 0) {
+      record.width = size.width;
+      record.height = size.height;
     }
   }
-  if (aspects.has(Aspect::Position) && normal) {
-    auto position = window.outer_position();
-    if (!position.has_value()) return fail(position.error().message);
-    record.x = position.value().x;
-    record.y = position.value().y;
-  }
-  return {};
+  if (aspects.has(Aspect::Position)) read_position(record, window);
 }
 
 }  // namespace shell::window_state

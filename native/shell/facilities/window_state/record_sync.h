@@ -3,7 +3,6 @@
 #include <optional>
 #include <span>
 
-#include "shell/core/result.h"
 #include "shell/facilities/window_state/aspects.h"
 #include "shell/facilities/window_state/record.h"
 #include "shell/facilities/window_state/window_control.h"
@@ -22,17 +21,16 @@ std::optional<Size> size_limit(const WindowRecord& record, std::span<const Monit
 // Puts the window in the record's state for the aspects: decorations, position (only when the
 // record's rectangle touches a connected monitor; the place before maximizing when it was
 // maximized), size (held to the size limit, for a record saved on a larger screen or at a
-// smaller scale), maximized, full-screen, visibility. Stops at the first failure.
-Status apply_record(const WindowRecord& record, WindowControl& window, const MonitorLayout& layout,
-                    WindowAspects aspects);
+// smaller scale), maximized, full-screen, visibility.
+void apply_record(const WindowRecord& record, WindowControl& window, const MonitorLayout& layout,
+                  WindowAspects aspects);
 
 // A default record with the window's present state filled in for the aspects.
-Result<WindowRecord> read_window_state(const WindowControl& window, WindowAspects aspects);
+WindowRecord read_window_state(const WindowControl& window, WindowAspects aspects);
 
 // Brings `record` up to date from the live window for the aspects. Size and position are
 // left alone while the window is maximized or minimized, so they keep its normal geometry;
-// a size with a zero side is not taken. The first failing query ends the refresh, and what
-// was set before it stays.
-Status refresh_record(WindowRecord& record, const WindowControl& window, WindowAspects aspects);
+// a size with a zero side is not taken.
+void refresh_record(WindowRecord& record, const WindowControl& window, WindowAspects aspects);
 
 }  // namespace shell::window_state

@@ -4,8 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "shell/core/result.h"
-
 namespace shell::window_state {
 
 // Physical pixels throughout: what the window system shows, whatever the scale factor.
@@ -29,33 +27,34 @@ struct MonitorArea {
   std::optional<Size> work_size;
 };
 
-// A window as saving and restoring see it. Every query and operation may fail (the window
-// may be gone); the caller stops at the first failure.
+// A window as saving and restoring see it, while it is there: whoever holds one has checked
+// that the window still exists, once, for the operation at hand (all of which run on the main
+// thread, where the window cannot go in between).
 class WindowControl {
  public:
   virtual ~WindowControl() = default;
 
-  virtual Result<bool> is_maximized() const = 0;
-  virtual Result<bool> is_minimized() const = 0;
-  virtual Result<bool> is_fullscreen() const = 0;
-  virtual Result<bool> is_decorated() const = 0;
-  virtual Result<bool> is_visible() const = 0;
-  virtual Result<Size> inner_size() const = 0;
-  virtual Result<Position> outer_position() const = 0;
+  virtual bool is_maximized() const = 0;
+  virtual bool is_minimized() const = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual bool is_decorated() const = 0;
+  virtual bool is_visible() const = 0;
+  virtual Size inner_size() const = 0;
+  virtual Position outer_position() const = 0;
 
-  virtual Status set_decorated(bool decorated) = 0;
-  virtual Status set_outer_position(Position position) = 0;
-  virtual Status set_inner_size(Size size) = 0;
-  virtual Status maximize() = 0;
-  virtual Status set_fullscreen(bool fullscreen) = 0;
-  virtual Status show_and_focus() = 0;
+  virtual void set_decorated(bool decorated) = 0;
+  virtual void set_outer_position(Position position) = 0;
+  virtual void set_inner_size(Size size) = 0;
+  virtual void maximize() = 0;
+  virtual void set_fullscreen(bool fullscreen) = 0;
+  virtual void show_and_focus() = 0;
 };
 
 // The monitors connected now.
 class MonitorLayout {
  public:
   virtual ~MonitorLayout() = default;
-  virtual Result<std::vector<MonitorArea>> monitors() const = 0;
+  virtual std::vector<MonitorArea> monitors() const = 0;
 };
 
 }  // namespace shell::window_state

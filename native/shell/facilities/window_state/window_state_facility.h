@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,15 +27,8 @@ class WindowStateFacility final : public Facility {
   void window_created(const AppHandle& app, const WindowHandle& window) override;
   void exiting(const AppHandle& app) override;
 
-  // What a page could ask of the facility. Callable from any thread: the work runs on the
-  // main loop, which a caller on another thread waits for. `aspect_bits` with a bit outside
-  // WindowAspects::kValidBits is refused.
-  Status save_window_state(const AppHandle& app, std::uint32_t aspect_bits);
-  Status restore_state(const AppHandle& app, std::string_view label, std::uint32_t aspect_bits);
-  const std::string& filename() const { return file_name_; }
-
  private:
-  Status save(const AppHandle& app, WindowAspects aspects);
+  Status save(const AppHandle& app);
   std::optional<std::filesystem::path> directory(const AppHandle& app) const;
 
   WindowAspects aspects_;

@@ -21,18 +21,18 @@ void track_window(GtkWindow* window, std::string label, std::shared_ptr<RecordCa
   connect_signal<gboolean(GtkWidget*, GdkEventConfigure*)>(
       window, "configure-event", [label, cache, aspects, placed](GtkWidget* widget, GdkEventConfigure*) -> gboolean {
         if (!*placed) return FALSE;
-        const GtkWindowControl control(GTK_WINDOW(widget));
-        if (auto position = control.outer_position(); position.has_value())
-          cache->window_moved(label, control, position.value(), aspects);
-        if (auto size = control.inner_size(); size.has_value())
-          cache->window_resized(label, control, size.value(), aspects);
+        if (const auto control = GtkWindowControl::of(GTK_WINDOW(widget))) {
+          cache->window_moved(label, *control, control->outer_position(), aspects);
+          cache->window_resized(label, *control, control->inner_size(), aspects);
+        }
         return FALSE;
       });
 
   connect_signal<gboolean(GtkWidget*, GdkEvent*)>(
       window, "delete-event",
       [label = std::move(label), cache = std::move(cache), aspects](GtkWidget* widget, GdkEvent*) -> gboolean {
-        cache->close_requested(label, GtkWindowControl(GTK_WINDOW(widget)), aspects);
+        if (const auto control = GtkWindowControl::of(GTK_WINDOW(widget)))
+          cache->close_requested(label, *control, aspects);
         return FALSE;  // the window closes as it would have
       });
 }

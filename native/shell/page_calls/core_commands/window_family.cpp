@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/page_calls/core_commands/families.h"
+#include "shell/window/outer_frame.h"
 
 namespace shell::core_commands {
 namespace {
@@ -33,13 +34,6 @@ json monitor_json(GdkMonitor* monitor) {
 GdkWindowState state_of(GtkWindow* window) {
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
   return gdk_window ? gdk_window_get_state(gdk_window) : GdkWindowState{};
-}
-
-GdkRectangle frame_of(GtkWindow* window) {
-  GdkRectangle frame{0, 0, 0, 0};
-  if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window)))
-    gdk_window_get_frame_extents(gdk_window, &frame);
-  return frame;
 }
 
 // A page's coordinate as a whole pixel; none for what is no number or lies beyond any
@@ -122,13 +116,14 @@ std::optional<json> window_family(const WindowRegistry& windows, const WindowHan
     if (GdkWindow* gdk_window = gtk_widget_get_window(widget)) gdk_window_get_origin(gdk_window, &x, &y);
     return scaled.position(x, y);
   }
+  // Already in physical pixels, and where the saved window state has the frame.
   if (name == "outer_size") {
-    const GdkRectangle frame = frame_of(window);
-    return scaled.size(frame.width, frame.height);
+    const OuterFrame frame = outer_frame(window);
+    return json{{"width", frame.width}, {"height", frame.height}};
   }
   if (name == "outer_position") {
-    const GdkRectangle frame = frame_of(window);
-    return scaled.position(frame.x, frame.y);
+    const OuterFrame frame = outer_frame(window);
+    return json{{"x", frame.x}, {"y", frame.y}};
   }
   if (name == "scale_factor") return scaled.scale;
   if (name == "is_fullscreen") return (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;

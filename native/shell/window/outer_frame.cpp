@@ -1,13 +1,18 @@
-#include "shell/facilities/window_state/x11_frame.h"
+#include "shell/window/outer_frame.h"
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
 
-namespace shell::window_state {
+#include <optional>
 
-std::optional<Position> x11_frame_origin(GdkWindow* window) {
+namespace shell {
+namespace {
+
 #ifdef GDK_WINDOWING_X11
+// The frame is the ancestor that is a child of the root; without a reparenting window manager,
+// that is the window itself.
+std::optional<OuterFrame> x11_frame(GdkWindow* window) {
   if (!window || !GDK_IS_X11_WINDOW(window)) return std::nullopt;
   GdkDisplay* display = gdk_window_get_display(window);
   Display* xdisplay = GDK_WINDOW_XDISPLAY(window);
@@ -22,8 +27,6 @@ std::optional<Position> x11_frame_origin(GdkWindow* window) {
     unsigned count = 0;
     if (!XQueryTree(xdisplay, top, &root, &parent, &children, &count)) break;
     if (children) XFree(children);
-    // The frame is the ancestor that is a child of the root; without a reparenting window
-    // manager, that is the window itself.
     if (parent == root || parent == 0) {
       found = true;
       break;
@@ -35,11 +38,26 @@ std::optional<Position> x11_frame_origin(GdkWindow* window) {
   ::Window root = 0;
   const bool placed = found && XGetGeometry(xdisplay, top, &root, &x, &y, &width, &height, &border, &depth);
   if (gdk_x11_display_error_trap_pop(display) != 0 || !placed) return std::nullopt;
-  return Position{x, y};  // X11 counts in device pixels
-#else
-  (void)window;
-  return std::nullopt;
+  // X11 counts in device pixels; the border goes round the outside.
+  return OuterFrame{x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border)};
+}
 #endif
+
+}  // namespace
+
+OuterFrame outer_frame(GtkWindow* window) {
+  GtkWidget* widget = GTK_WIDGET(window);
+  GdkWindow* gdk_window = gtk_widget_get_window(widget);
+#ifdef GDK_WINDOWING_X11
+  if (gtk_widget_get_mapped(widget))
+    if (auto frame = x11_frame(gdk_window)) return *frame;
+#endif
+  const int scale = gtk_widget_get_scale_factor(widget);
+  int x = 0, y = 0;
+  gtk_window_get_position(window, &x, &y);
+  GdkRectangle extents{0, 0, 0, 0};
+  if (gdk_window) gdk_window_get_frame_extents(gdk_window, &extents);
+  return OuterFrame{x * scale, y * scale, extents.width * scale, extents.height * scale};
 }
 
-}  // namespace shell::window_state
+}  // namespace shell
