@@ -85,11 +85,6 @@ void check_call(std::string_view body, std::string_view window, std::string_view
   caller.context = CallContext::Remote;
   check(shell::route_call(tables, caller) == Route::Refused, "the call made remote is refused", body, command);
 
-  std::string_view family, name;
-  if (shell::split_core_command(command, family, name))
-    check(!family.empty() && !name.empty() &&
-              command == std::string(shell::kCorePrefix) + std::string(family) + "|" + std::string(name),
-          "a core command splits into its family and name", command);
   check(shell::not_allowed_message(command).find(command) != std::string::npos, "the refusal names the command",
         command);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/access/glob.h"
+#include "shell/page_calls/core_commands/core_commands.h"
 #include "shell/page_calls/dispatch.h"
 #include "src/lib/generated.h"
 
@@ -59,8 +60,7 @@ TEST(ProgramRules, NoGrantReachesBeyondTheMainWindowsPackagedPages) {
   EXPECT_TRUE(tables.denied.empty());
   ASSERT_FALSE(tables.allowed.empty());
   for (const auto& entry : tables.allowed) {
-    std::string_view family, name;
-    EXPECT_TRUE(shell::split_core_command(entry.command, family, name)) << entry.command;
+    EXPECT_TRUE(entry.command.starts_with(shell::kCorePrefix)) << entry.command;
     for (const auto& grant : entry.grants) {
       EXPECT_EQ(grant.context, CallContext::Local) << entry.command;
       EXPECT_EQ(std::vector<std::string_view>(grant.windows.begin(), grant.windows.end()),
@@ -174,6 +174,16 @@ TEST(RefusalMessages, TravelAsJsonTextQuotingTheNameAsSent) {
                         Case{Refusal::NotFound, R"("a\")", R"("Command \"a\\\" not found")"},
                         Case{Refusal::NotFound, R"("\u12")", R"("Command \"\\u12\" not found")"}})
     EXPECT_EQ(shell::refusal_json(c.why, c.name_json), c.refusal_json) << c.name_json;
+}
+
+// Each core command the shell offers can be reached from the splash page: its name is granted,
+// spelled as the shell spells it. The grants name more (menus, trays, events...), which the
+// shell does not offer and answers as not found.
+TEST(ProgramRules, EveryCoreCommandOfTheShellIsGranted) {
+  const auto& tables = qiro::generated::access_tables();
+  const auto offered = shell::core_command_names();
+  ASSERT_FALSE(offered.empty());
+  for (const auto name : offered) EXPECT_NE(tables.find_allowed(name), nullptr) << name;
 }
 
 }  // namespace

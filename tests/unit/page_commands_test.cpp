@@ -6,8 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <regex>
+#include <set>
+#include <string>
 
 #include "src/site/site_url.h"
 
@@ -100,6 +105,20 @@ TEST(PageCommands, NamesAreExact) {
     EXPECT_FALSE(call(name, "null", answer)) << name;
     EXPECT_FALSE(answer.value) << "a command that is not ours gets no answer from us: " << name;
   }
+}
+
+// The splash page and the program agree on the commands: every name the page calls is one the
+// program answers, and the program answers none that the page never calls.
+TEST(PageCommands, AreTheOnesTheSplashPageCalls) {
+  std::ifstream in(QIRO_PAGE_DIR "/splash.js");
+  ASSERT_TRUE(in) << QIRO_PAGE_DIR "/splash.js";
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::set<std::string> called;
+  const std::regex invoke_call(R"re(invoke\("([^"]+)")re");
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), invoke_call); it != std::sregex_iterator(); ++it)
+    called.insert((*it)[1]);
+  const auto names = qiro::page_command_names();
+  EXPECT_EQ(called, std::set<std::string>(names.begin(), names.end()));
 }
 
 }  // namespace

@@ -88,8 +88,6 @@ const AppContext& AppHandle::context() const { return state_->context; }
 
 std::optional<WindowHandle> AppHandle::window(std::string_view label) const { return state_->windows->find(label); }
 
-std::vector<std::string> AppHandle::window_labels() const { return state_->windows->labels(); }
-
 std::vector<Facility*> AppHandle::facilities() const {
   std::vector<Facility*> list;
   for (const auto& f : state_->facilities) list.push_back(f.get());

@@ -33,7 +33,6 @@ class AppHandle {
   const AppContext& context() const;
 
   std::optional<WindowHandle> window(std::string_view label) const;
-  std::vector<std::string> window_labels() const;
 
   template <typename F>
   F* facility() const {

@@ -16,9 +16,7 @@ std::string policy_for(const AppContext& context, const PackedAsset& asset) {
                                        context.pages->global_script_hashes.end());
   const auto page_hashes = context.pages->hashes_of_page(asset.key);
   hashes.insert(hashes.end(), page_hashes.begin(), page_hashes.end());
-  PolicyAdditions additions;
-  additions.script_hashes = hashes;
-  return compose_policy(security.content_security_policy, additions);
+  return compose_policy(security.content_security_policy, hashes);
 }
 
 std::optional<std::string> preconnect_link(std::span<const std::string> origins) {

@@ -41,23 +41,20 @@ std::vector<Directive> parse(std::string_view policy) {
   return directives;
 }
 
-void add_sources(std::vector<Directive>& directives, std::string_view name, std::span<const std::string_view> nonces,
-                 std::span<const std::string_view> hashes) {
-  if (nonces.empty() && hashes.empty()) return;
+void add_sources(std::vector<Directive>& directives, std::string_view name, std::span<const std::string_view> hashes) {
+  if (hashes.empty()) return;
   auto it = std::find_if(directives.begin(), directives.end(), [&](const Directive& d) { return d.name == name; });
   if (it == directives.end()) it = directives.insert(directives.end(), Directive{std::string(name), {}});
   auto& sources = it->sources;
   if (std::find(sources.begin(), sources.end(), "'self'") == sources.end()) sources.emplace_back("'self'");
-  for (auto nonce : nonces) sources.emplace_back(nonce);
   for (auto hash : hashes) sources.emplace_back(hash);
 }
 
 }  // namespace
 
-std::string compose_policy(std::string_view configured, const PolicyAdditions& additions) {
+std::string compose_policy(std::string_view configured, std::span<const std::string_view> script_hashes) {
   auto directives = parse(configured);
-  add_sources(directives, "script-src", additions.script_nonces, additions.script_hashes);
-  add_sources(directives, "style-src", additions.style_nonces, additions.style_hashes);
+  add_sources(directives, "script-src", script_hashes);
 
   std::string header;
   for (const auto& directive : directives) {

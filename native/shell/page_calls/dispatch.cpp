@@ -19,10 +19,7 @@ void run_program_command(const CommandTable& table, PageCall& call, Reply reply)
 
 void run_core(const CommandTable& table, const WindowHandle& caller, const PageCall& call, Reply reply) {
   const auto args = nlohmann::json::parse(call.args_json, nullptr, /*allow_exceptions=*/false);
-  std::string_view family, name;
-  if (!args.is_discarded() && call.command && split_core_command(*call.command, family, name) &&
-      run_core_command(table, caller, family, name, args, reply))
-    return;
+  if (!args.is_discarded() && call.command && run_core_command(table, caller, *call.command, args, reply)) return;
   reply.refuse(Refusal::NotFound);
 }
 
@@ -54,16 +51,6 @@ void dispatch_page_call(const std::weak_ptr<const CommandTable>& table, const We
     case Route::CoreCommand:
       return run_core(*owner, *window, call, std::move(reply));
   }
-}
-
-bool split_core_command(std::string_view command, std::string_view& family, std::string_view& name) {
-  if (!command.starts_with(kCorePrefix)) return false;
-  command.remove_prefix(kCorePrefix.size());
-  const auto bar = command.find('|');
-  if (bar == std::string_view::npos || bar == 0 || bar + 1 == command.size()) return false;
-  family = command.substr(0, bar);
-  name = command.substr(bar + 1);
-  return true;
 }
 
 }  // namespace shell

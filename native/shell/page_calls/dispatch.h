@@ -31,7 +31,4 @@ Route route_call(const AccessTables& tables, const CallerInfo& caller);
 void dispatch_page_call(const std::weak_ptr<const CommandTable>& table, const WeakWindowHandle& caller, PageCall call,
                         Reply reply);
 
-// "plugin:window|title" gives family "window" and name "title"; false for other shapes.
-bool split_core_command(std::string_view command, std::string_view& family, std::string_view& name);
-
 }  // namespace shell

@@ -22,32 +22,50 @@ std::string site_page_answer(const std::string& args_json) {
   return nlohmann::json(address->href()).dump();
 }
 
+void check_site(shell::Invocation& invocation) {
+  shell::run_blocking([reply = std::move(invocation.reply)]() mutable {
+    bool reachable = site::first_check().take_reachable();
+    if (!reachable) {
+      try {
+        reachable = site::is_reachable();
+      } catch (...) {
+        // A probe that fails to finish counts as unreachable.
+      }
+    }
+    reply.json(reachable ? "true" : "false");
+  });
+}
+
+void site_page(shell::Invocation& invocation) { invocation.reply.json(site_page_answer(invocation.args_json)); }
+
+void site_url(shell::Invocation& invocation) { invocation.reply.json(nlohmann::json(site::SITE_URL->href()).dump()); }
+
+struct PageCommand {
+  std::string_view name;
+  void (*run)(shell::Invocation&);
+};
+
+constexpr PageCommand kPageCommands[] = {
+    {"check_site", check_site},
+    {"site_page", site_page},
+    {"site_url", site_url},
+};
+
 }  // namespace
 
 bool handle_page_command(shell::Invocation& invocation) {
-  if (invocation.command == "check_site") {
-    shell::run_blocking([reply = std::move(invocation.reply)]() mutable {
-      bool reachable = site::first_check().take_reachable();
-      if (!reachable) {
-        try {
-          reachable = site::is_reachable();
-        } catch (...) {
-          // A probe that fails to finish counts as unreachable.
-        }
-      }
-      reply.json(reachable ? "true" : "false");
-    });
-    return true;
-  }
-  if (invocation.command == "site_page") {
-    invocation.reply.json(site_page_answer(invocation.args_json));
-    return true;
-  }
-  if (invocation.command == "site_url") {
-    invocation.reply.json(nlohmann::json(site::SITE_URL->href()).dump());
+  for (const auto& command : kPageCommands) {
+    if (command.name != invocation.command) continue;
+    command.run(invocation);
     return true;
   }
   return false;
+}
+
+std::vector<std::string_view> page_command_names() {
+  std::vector<std::string_view> names;
+  for (const auto& command : kPageCommands) names.push_back(command.name);
+  return names;
 }
 
 }  // namespace qiro

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "shell/page_calls/reply.h"
 
 namespace qiro {
@@ -13,5 +16,8 @@ namespace qiro {
 //               site's own pages (what the window may show as the site), else null; at once.
 // Names are matched exactly; any other name is not ours.
 bool handle_page_command(shell::Invocation& invocation);
+
+// The names of the commands above.
+std::vector<std::string_view> page_command_names();
 
 }  // namespace qiro

@@ -1,30 +1,46 @@
 #include "shell/page_calls/core_commands/core_commands.h"
 
+#include <array>
+
 #include "shell/page_calls/core_commands/families.h"
 
 namespace shell {
+namespace {
 
-bool run_core_command(const CommandTable& table, const WindowHandle& caller, std::string_view family,
-                      std::string_view name, const nlohmann::json& args, Reply& reply) {
-  // Window and web-view queries may name another window; without a label they ask about the caller.
-  std::optional<WindowHandle> window = caller;
-  // Naming a window that does not exist finds no command to answer.
-  if (args.is_object() && args.contains("label") && args["label"].is_string()) {
-    window = table.windows->find(args["label"].get<std::string>());
-    if (!window && (family == "window" || family == "webview")) return false;
+using core_commands::CoreFamily;
+
+std::array<CoreFamily, 3> families() {
+  return {core_commands::app_family(), core_commands::window_family(), core_commands::webview_family()};
+}
+
+}  // namespace
+
+bool run_core_command(const CommandTable& table, const WindowHandle& caller, std::string_view name,
+                      const nlohmann::json& args, Reply& reply) {
+  for (const CoreFamily& family : families()) {
+    for (const auto& command : family.commands) {
+      if (command.name != name) continue;
+      // Without a label, a window's question is about the caller.
+      std::optional<WindowHandle> window = caller;
+      if (family.about_a_window && args.is_object() && args.contains("label") && args["label"].is_string()) {
+        window = table.windows->find(args["label"].get<std::string>());
+        if (!window) return false;
+      }
+      const auto answer = command.run({table, *window, args});
+      if (!answer) return false;
+      // Texts from the system (a monitor's model name) need not be UTF-8; JSON text must be.
+      reply.json(answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      return true;
+    }
   }
+  return false;
+}
 
-  std::optional<nlohmann::json> answer;
-  if (family == "app")
-    answer = core_commands::app_family(table.context.config->identity, name);
-  else if (family == "window")
-    answer = core_commands::window_family(*table.windows, *window, name, args);
-  else if (family == "webview")
-    answer = core_commands::webview_family(*table.windows, *window, name);
-  if (!answer) return false;
-  // Texts from the system (a monitor's model name) need not be UTF-8; JSON text must be.
-  reply.json(answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  return true;
+std::vector<std::string_view> core_command_names() {
+  std::vector<std::string_view> names;
+  for (const CoreFamily& family : families())
+    for (const auto& command : family.commands) names.push_back(command.name);
+  return names;
 }
 
 }  // namespace shell
