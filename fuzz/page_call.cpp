@@ -25,7 +25,7 @@
 #include "shell/access/glob.h"
 #include "shell/page_calls/dispatch.h"
 #include "shell/page_calls/refusal.h"
-#include "src/lib/generated.h"
+#include "src/app/generated.h"
 #include "url/url.h"
 
 namespace {

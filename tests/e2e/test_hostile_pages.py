@@ -169,17 +169,17 @@ class HostilePages(ProgramTestCase):
         self.assertEqual(run.windows(), [window])
         self.assertEqual(self.handler.opened(), [])
 
-    def test_a_flood_of_hand_offs_opens_five_and_a_click_still_opens(self):
+    def test_a_flood_of_hand_outs_opens_five_and_a_click_still_opens(self):
         site, run, window = self.start({"/": FLOOD})
-        wait_until(lambda: len(self.handler.opened()) >= 5, 30, 0.05, "the first hand-offs")
+        wait_until(lambda: len(self.handler.opened()) >= 5, 30, 0.05, "the first hand-outs")
         g = run.geometry(window)
         wait_until(lambda: self.grab_client(g).pixel(100, 100) == (0x33, 0x33, 0x33), 20, 0.05, "the link to show")
         self.display.run("xdotool", "mousemove", str(g.x + 100), str(g.y + 100), "click", "1")
         wait_until(lambda: CLICKED in self.handler.opened(), 20, 0.05, "the clicked link to open")
 
-        # One line, once the limit lets hand-offs through again, counts what it dropped.
+        # One line, once the limit lets hand-outs through again, counts what it dropped.
         line = wait_until(lambda: [m for m in map(DROPPED_LINE.match, run.said()) if m], 30, 0.1,
-                          "the line about the dropped hand-offs")
+                          "the line about the dropped hand-outs")
         self.assertEqual(run.said(), [line[0].string], "more than the one line")
         flood = [address for address in self.handler.opened() if address != CLICKED]
         self.assertEqual(len(flood), 5, flood)

@@ -1,11 +1,12 @@
-"""Fails when a folder of the shell includes a folder above it, or a library crosses into one
-it must not know.
+"""Fails when a folder of native/ includes a folder above it, or a library crosses into one it
+must not know.
 
     python3 check_layers.py NATIVE_DIR
 
-The shell's folders, lowest first: each may include the ones before it and none after it. The
-invariant checks and the result type (native/base) are below everything; the URL library knows nothing else; the
-shell knows the URL library but not the program (native/src) or the build's tools.
+From the bottom up: native/base (the invariant checks and the result type) knows nothing else;
+the URL library knows base; the shell knows both but not the program nor the build's tools; the
+program (native/src) knows all three. Within the shell and within the program, each folder may
+include the ones before it in its list below and none after it.
 """
 
 import os
@@ -13,13 +14,23 @@ import re
 import sys
 
 SHELL_LAYERS = ["core", "config", "storage", "access", "assets", "window", "page_calls", "app", "facilities"]
+PROGRAM_LAYERS = ["site", "navigation", "recovery", "main_window", "app", "main"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+# What each library may include, by the first folder of an include's path.
+MAY_INCLUDE = {
+    "base": {"base"},
+    "url": {"url", "base"},
+    "shell": {"shell", "url", "base"},
+    "src": {"src", "shell", "url", "base"},
+}
+LAYERS = {"shell": SHELL_LAYERS, "src": PROGRAM_LAYERS}
 
 
 def includes(folder):
     for root, _, files in os.walk(folder):
-        for name in files:
-            if name.endswith((".h", ".cpp")):
+        for name in sorted(files):
+            if name.endswith((".h", ".cpp", ".cpp.in")):
                 path = os.path.join(root, name)
                 with open(path, encoding="utf-8") as f:
                     for included in INCLUDE.findall(f.read()):
@@ -27,25 +38,27 @@ def includes(folder):
 
 
 def faults(native):
-    for layer_index, layer in enumerate(SHELL_LAYERS):
-        for path, included in includes(os.path.join(native, "shell", layer)):
+    for library, allowed in MAY_INCLUDE.items():
+        layers = LAYERS.get(library)
+        root = os.path.join(native, library)
+        if layers:
+            for entry in sorted(os.listdir(root)):
+                if os.path.isdir(os.path.join(root, entry)) and entry not in layers:
+                    yield f"{library}/{entry}/ is in no layer: add it to the layers of {library}/ in its place"
+        for path, included in includes(root):
             parts = included.split("/")
-            if parts[0] in ("src", "tools"):
-                yield f"{path}: the shell includes the program or a tool: {included}"
-            elif parts[0] == "shell":
-                if parts[1] not in SHELL_LAYERS:
-                    yield f"{path}: {included} is in no layer of the shell"
-                elif SHELL_LAYERS.index(parts[1]) > layer_index:
-                    yield f"{path}: {layer}/ includes {parts[1]}/, which is above it: {included}"
-            elif parts[0] not in ("url", "base") and len(parts) > 1:
-                yield f"{path}: include not rooted at native/: {included}"
-    for path, included in includes(os.path.join(native, "url")):
-        if not included.startswith(("url/", "base/")):
-            yield f"{path}: the URL library includes {included}"
-    listed = set(SHELL_LAYERS)
-    for entry in os.listdir(os.path.join(native, "shell")):
-        if os.path.isdir(os.path.join(native, "shell", entry)) and entry not in listed:
-            yield f"shell/{entry}/ is in no layer: add it to SHELL_LAYERS in its place"
+            if len(parts) < 2:
+                continue  # a file beside it
+            if parts[0] not in allowed:
+                yield f"{path}: {library}/ includes {parts[0]}/, which it must not know: {included}"
+                continue
+            if parts[0] != library or not layers:
+                continue
+            here = os.path.relpath(path, root).split(os.sep)[0]
+            if parts[1] not in layers:
+                yield f"{path}: {included} is in no layer of {library}/"
+            elif here in layers and layers.index(parts[1]) > layers.index(here):
+                yield f"{path}: {here}/ includes {parts[1]}/, which is above it: {included}"
 
 
 def main():

@@ -9,7 +9,7 @@
 #include "shell/access/glob.h"
 #include "shell/page_calls/core_commands/core_commands.h"
 #include "shell/page_calls/dispatch.h"
-#include "src/lib/generated.h"
+#include "src/app/generated.h"
 
 namespace {
 

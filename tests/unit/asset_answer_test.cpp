@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/assets/asset_table.h"
-#include "src/lib/app_context.h"
+#include "src/app/app_context.h"
 #include "src/site/site_url.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The program's own page commands, called the way the bridge calls them.
 
-#include "src/lib/page_commands.h"
+#include "src/app/page_commands.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -21,7 +21,7 @@ namespace shell {
 namespace {
 
 using detail::AppState;
-using detail::WindowState;
+using detail::WindowInstance;
 
 // Runs `hook` of every facility in the order they were registered. One that throws is reported
 // as any escape is (core/c_entry.h), and the others still have their turn.
@@ -42,7 +42,7 @@ void end(const std::shared_ptr<AppState>& app) {
   gtk_main_quit();
 }
 
-void stop_when_last_window_gone(const std::shared_ptr<AppState>& app, const WindowState& gone) {
+void stop_when_last_window_gone(const std::shared_ptr<AppState>& app, const WindowInstance& gone) {
   if (app->windows->remove(gone)) end(app);
 }
 
@@ -102,7 +102,7 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
   detail::WindowParts parts;
   parts.web_context = app.web_context.get();
   parts.parent = find_parent(app, entry);
-  parts.destroyed = [weak = std::weak_ptr<AppState>(state_)](WindowState& gone) {
+  parts.destroyed = [weak = std::weak_ptr<AppState>(state_)](WindowInstance& gone) {
     if (auto owner = weak.lock()) stop_when_last_window_gone(owner, gone);
   };
   auto built = detail::build_window(app.context, entry, std::move(hooks), std::move(parts));

@@ -52,7 +52,7 @@ struct WebViewHooks {
   std::function<PermissionAnswer(const WindowHandle&, PermissionKind)> permission;
   // A download is about to start. Without this hook every download is refused.
   std::function<DownloadAnswer(const WindowHandle&, const DownloadStart&)> download;
-  DownloadTexts download_texts;
+  DownloadTexts download_texts = DownloadTexts::english();
   // A load of the top frame failed before any of it was shown; `failing` is its address. True
   // when the program shows something in its place; false leaves the web engine's error page.
   std::function<bool(const WindowHandle&, const url::Url& failing, LoadFailure why)> load_failed;

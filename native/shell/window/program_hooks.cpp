@@ -29,7 +29,7 @@ PermissionKind kind_of(WebKitPermissionRequest* request) {
   return PermissionKind::Other;
 }
 
-PermissionOutcome decide_permission(const std::shared_ptr<WindowState>& window, WebKitPermissionRequest* request) {
+PermissionOutcome decide_permission(const std::shared_ptr<WindowInstance>& window, WebKitPermissionRequest* request) {
   // A hook that fails grants nothing.
   const AskHook ask = [&](PermissionKind kind) {
     return guard_c_entry("the permission hook", PermissionAnswer::Deny,
@@ -41,8 +41,8 @@ PermissionOutcome decide_permission(const std::shared_ptr<WindowState>& window, 
                            webkit_user_media_permission_is_for_video_device(media), ask);
 }
 
-void attach_requests(const std::shared_ptr<WindowState>& window, WebViewEvents& events) {
-  std::weak_ptr<WindowState> weak = window;
+void attach_requests(const std::shared_ptr<WindowInstance>& window, WebViewEvents& events) {
+  std::weak_ptr<WindowInstance> weak = window;
   const WebViewHooks& hooks = window->hooks;
   if (hooks.navigation) {
     events.handle_navigation([weak](const NavigationRequest& request) {
@@ -64,8 +64,8 @@ void attach_requests(const std::shared_ptr<WindowState>& window, WebViewEvents& 
   }
 }
 
-void attach_document_hooks(const std::shared_ptr<WindowState>& window, WebViewEvents& events) {
-  std::weak_ptr<WindowState> weak = window;
+void attach_document_hooks(const std::shared_ptr<WindowInstance>& window, WebViewEvents& events) {
+  std::weak_ptr<WindowInstance> weak = window;
   const WebViewHooks& hooks = window->hooks;
   if (hooks.document_committed) {
     // At "committed" the address is the final one, after redirects, and no script of the new
@@ -99,7 +99,7 @@ void attach_document_hooks(const std::shared_ptr<WindowState>& window, WebViewEv
 
 }  // namespace
 
-void attach_program_hooks(const std::shared_ptr<WindowState>& window) {
+void attach_program_hooks(const std::shared_ptr<WindowInstance>& window) {
   attach_requests(window, window->events);
   attach_document_hooks(window, window->events);
 }

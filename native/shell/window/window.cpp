@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "shell/core/main_thread.h"
-#include "shell/window/window_state.h"
+#include "shell/window/window_instance.h"
 
 namespace shell {
 namespace {
@@ -28,7 +28,7 @@ guint32 current_event_time(GtkWindow* window) {
 // Carries `operation` out on the main thread if the window still exists by then: at once when
 // asked there, otherwise queued behind the requests sent before it.
 template <typename F>
-void request(const std::shared_ptr<detail::WindowState>& state, F&& operation) {
+void request(const std::shared_ptr<detail::WindowInstance>& state, F&& operation) {
   if (on_main_thread()) {
     if (state->window) operation(*state);
     return;
@@ -40,7 +40,7 @@ void request(const std::shared_ptr<detail::WindowState>& state, F&& operation) {
 
 }  // namespace
 
-WindowHandle::WindowHandle(std::shared_ptr<detail::WindowState> state) : state_(std::move(state)) {}
+WindowHandle::WindowHandle(std::shared_ptr<detail::WindowInstance> state) : state_(std::move(state)) {}
 
 const std::string& WindowHandle::label() const { return state_->label; }
 
@@ -48,19 +48,19 @@ const WindowEntry& WindowHandle::entry() const { return *state_->entry; }
 
 void WindowHandle::set_title(std::string title) const {
   request(state_,
-          [title = std::move(title)](detail::WindowState& w) { gtk_window_set_title(w.window, title.c_str()); });
+          [title = std::move(title)](detail::WindowInstance& w) { gtk_window_set_title(w.window, title.c_str()); });
 }
 
 void WindowHandle::unminimize() const {
-  request(state_, [](detail::WindowState& w) { gtk_window_deiconify(w.window); });
+  request(state_, [](detail::WindowInstance& w) { gtk_window_deiconify(w.window); });
 }
 
 void WindowHandle::show() const {
-  request(state_, [](detail::WindowState& w) { gtk_widget_show_all(GTK_WIDGET(w.window)); });
+  request(state_, [](detail::WindowInstance& w) { gtk_widget_show_all(GTK_WIDGET(w.window)); });
 }
 
 void WindowHandle::set_focus(std::string startup_id) const {
-  request(state_, [startup_id = std::move(startup_id)](detail::WindowState& w) {
+  request(state_, [startup_id = std::move(startup_id)](detail::WindowInstance& w) {
     // GTK sends the notification's end at once for a window on screen, else as it maps.
     if (!startup_id.empty()) gtk_window_set_startup_id(w.window, startup_id.c_str());
     gtk_window_present_with_time(w.window, current_event_time(w.window));
@@ -69,11 +69,11 @@ void WindowHandle::set_focus(std::string startup_id) const {
 
 void WindowHandle::navigate(std::string url) const {
   request(state_,
-          [url = std::move(url)](detail::WindowState& w) { webkit_web_view_load_uri(w.web_view, url.c_str()); });
+          [url = std::move(url)](detail::WindowInstance& w) { webkit_web_view_load_uri(w.web_view, url.c_str()); });
 }
 
 void WindowHandle::run_on_web_view(std::function<void(WebKitWebView*)> operation) const {
-  request(state_, [operation = std::move(operation)](detail::WindowState& w) { operation(w.web_view); });
+  request(state_, [operation = std::move(operation)](detail::WindowInstance& w) { operation(w.web_view); });
 }
 
 std::optional<WindowHandle> WeakWindowHandle::lock() const {

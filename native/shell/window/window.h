@@ -14,14 +14,14 @@
 namespace shell {
 
 namespace detail {
-struct WindowState;
+struct WindowInstance;
 }
 
 // A web-view window: one GTK top-level holding one web view. Cheap to copy; copies refer to
 // the same window. The window itself belongs to the application and goes when it is closed.
 class WindowHandle {
  public:
-  explicit WindowHandle(std::shared_ptr<detail::WindowState> state);
+  explicit WindowHandle(std::shared_ptr<detail::WindowInstance> state);
 
   const std::string& label() const;
   const WindowEntry& entry() const;
@@ -51,7 +51,7 @@ class WindowHandle {
 
  private:
   friend class WeakWindowHandle;
-  std::shared_ptr<detail::WindowState> state_;
+  std::shared_ptr<detail::WindowInstance> state_;
 };
 
 // A window that may have gone; holding it keeps nothing alive.
@@ -61,7 +61,7 @@ class WeakWindowHandle {
   std::optional<WindowHandle> lock() const;
 
  private:
-  std::weak_ptr<detail::WindowState> state_;
+  std::weak_ptr<detail::WindowInstance> state_;
 };
 
 }  // namespace shell

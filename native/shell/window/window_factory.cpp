@@ -33,8 +33,8 @@ WebKitWebView* make_web_view(WebKitWebContext* web_context, const WindowEntry& e
 
 // The loads the window asks for only to open a connection (connection_warm_up.h) never reach
 // the program's navigation hook.
-void refuse_warm_up_loads(const std::shared_ptr<WindowState>& state) {
-  state->events.refuse_requests([weak = std::weak_ptr<WindowState>(state)](const NavigationRequest& request) {
+void refuse_warm_up_loads(const std::shared_ptr<WindowInstance>& state) {
+  state->events.refuse_requests([weak = std::weak_ptr<WindowInstance>(state)](const NavigationRequest& request) {
     const auto window = weak.lock();
     return window && !request.new_window && request.target && window->warm_up.take(request.target->href());
   });
@@ -44,12 +44,12 @@ void refuse_warm_up_loads(const std::shared_ptr<WindowState>& state) {
 
 // The map of a window: what it is made of, and every part that takes part in its web view's
 // events (web_view_events.h, which also says in what order they hear of each one).
-Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, const WindowEntry& entry,
-                                                  WebViewHooks hooks, WindowParts parts) {
+Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, const WindowEntry& entry,
+                                                     WebViewHooks hooks, WindowParts parts) {
   assert_main_thread();
   if (!parts.web_context) return fail("window " + std::string(entry.label) + ": no web context");
 
-  auto state = std::make_shared<WindowState>();
+  auto state = std::make_shared<WindowInstance>();
   state->label = std::string(entry.label);
   state->entry = &entry;
   state->hooks = std::move(hooks);
@@ -75,7 +75,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
 
   connect_signal<void(GtkWidget*)>(
       state->window, "destroy",
-      [weak = std::weak_ptr<WindowState>(state), destroyed = std::move(parts.destroyed)](GtkWidget*) {
+      [weak = std::weak_ptr<WindowInstance>(state), destroyed = std::move(parts.destroyed)](GtkWidget*) {
         auto window = weak.lock();
         if (!window) return;
         window->window = nullptr;
@@ -85,7 +85,7 @@ Result<std::shared_ptr<WindowState>> build_window(const AppContext& context, con
   return state;
 }
 
-void open_window(WindowState& window, const WindowEntry& entry, std::span<const std::string> site_origins) {
+void open_window(WindowInstance& window, const WindowEntry& entry, std::span<const std::string> site_origins) {
   assert_main_thread();
   const std::string url = start_url(entry);
   defer_compositing_past_packaged_pages(window.web_view, window.events, url);

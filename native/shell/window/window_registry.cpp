@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "shell/window/window_state.h"
+#include "shell/window/window_instance.h"
 
 namespace shell {
 
-void WindowRegistry::add(std::shared_ptr<detail::WindowState> window) {
+void WindowRegistry::add(std::shared_ptr<detail::WindowInstance> window) {
   std::lock_guard lock(mutex_);
   windows_.push_back(std::move(window));
 }
 
-bool WindowRegistry::remove(const detail::WindowState& gone) {
+bool WindowRegistry::remove(const detail::WindowInstance& gone) {
   std::lock_guard lock(mutex_);
   std::erase_if(windows_, [&](const auto& w) { return w.get() == &gone; });
   return windows_.empty();

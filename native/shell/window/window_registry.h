@@ -12,16 +12,16 @@
 namespace shell {
 
 namespace detail {
-struct WindowState;
+struct WindowInstance;
 }
 
 // The application's open windows, found by label. Lookups come from any thread (a hand-off
 // arrives on the bus's own thread); windows are added and removed on the main thread.
 class WindowRegistry {
  public:
-  void add(std::shared_ptr<detail::WindowState> window);
+  void add(std::shared_ptr<detail::WindowInstance> window);
   // Forgets `gone`; true when no window is left.
-  bool remove(const detail::WindowState& gone);
+  bool remove(const detail::WindowInstance& gone);
 
   // The first window with this label, in the order they were added.
   std::optional<WindowHandle> find(std::string_view label) const;
@@ -30,7 +30,7 @@ class WindowRegistry {
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::shared_ptr<detail::WindowState>> windows_;
+  std::vector<std::shared_ptr<detail::WindowInstance>> windows_;
 };
 
 }  // namespace shell

@@ -1,3 +1,3 @@
-#include "src/lib/run.h"
+#include "src/app/run.h"
 
 int main() { qiro::run(); }

@@ -1,21 +1,20 @@
 #include "src/navigation/hooks.h"
 
-#include "src/lib/external.h"
 #include "src/navigation/classify.h"
 #include "src/site/site_url.h"
 
 namespace qiro::navigation {
 
 std::function<shell::NavigationAnswer(const shell::WindowHandle&, const url::Url&, const shell::NavigationFacts&)>
-navigation_hook(std::shared_ptr<HandOff> hand_off) {
-  return [hand_off = std::move(hand_off)](const shell::WindowHandle&, const url::Url& target,
+navigation_hook(std::shared_ptr<HandOut> hand_out) {
+  return [hand_out = std::move(hand_out)](const shell::WindowHandle&, const url::Url& target,
                                           const shell::NavigationFacts& facts) {
     switch (classify(target, *site::SITE_URL)) {
       case NavigationVerdict::Internal:
       case NavigationVerdict::Site:
         return shell::NavigationAnswer::Allow;
       case NavigationVerdict::External:
-        hand_off->open(target, facts);
+        hand_out->open(target, facts);
         return shell::NavigationAnswer::Cancel;
       case NavigationVerdict::Blocked:
         break;
@@ -25,15 +24,15 @@ navigation_hook(std::shared_ptr<HandOff> hand_off) {
 }
 
 std::function<void(const shell::WindowHandle&, const url::Url&, const shell::NavigationFacts&)> new_window_hook(
-    shell::AppHandle app, std::shared_ptr<HandOff> hand_off) {
-  return [app = std::move(app), hand_off = std::move(hand_off)](const shell::WindowHandle&, const url::Url& target,
-                                                                const shell::NavigationFacts& facts) {
+    std::function<void(const url::Url&)> show_site_page, std::shared_ptr<HandOut> hand_out) {
+  return [show_site_page = std::move(show_site_page), hand_out = std::move(hand_out)](
+             const shell::WindowHandle&, const url::Url& target, const shell::NavigationFacts& facts) {
     switch (classify(target, *site::SITE_URL)) {
       case NavigationVerdict::Site:
-        navigate_main_window(app, target);
+        show_site_page(target);
         return;
       case NavigationVerdict::External:
-        hand_off->open(target, facts);
+        hand_out->open(target, facts);
         return;
       case NavigationVerdict::Internal:
       case NavigationVerdict::Blocked:

@@ -2,8 +2,8 @@
 // capture devices.
 
 #include "mock_capture.h"
-#include "src/lib/app_context.h"
-#include "src/lib/run.h"
+#include "src/app/app_context.h"
+#include "src/app/run.h"
 
 namespace qiro::e2e {
 const shell::AssetTable& test_pages();

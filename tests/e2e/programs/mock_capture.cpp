@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "src/lib/app_context.h"
-#include "src/lib/run.h"
+#include "src/app/app_context.h"
+#include "src/app/run.h"
 
 int main() {
   qiro::run_with(qiro::app_context(), [](const shell::AppHandle& app) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/app/app.h"
-#include "src/lib/main_window.h"
+#include "src/main_window/main_window.h"
 
 namespace qiro::e2e {
 

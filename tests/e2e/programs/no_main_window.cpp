@@ -1,7 +1,7 @@
 // The program built from a configuration without the window "main".
 
-#include "src/lib/app_context.h"
-#include "src/lib/run.h"
+#include "src/app/app_context.h"
+#include "src/app/run.h"
 
 int main() {
   static shell::AppConfig config = *qiro::app_context().config;

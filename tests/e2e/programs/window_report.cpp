@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "src/lib/app_context.h"
-#include "src/lib/main_window.h"
-#include "src/lib/run.h"
+#include "src/app/app_context.h"
+#include "src/app/run.h"
+#include "src/main_window/main_window.h"
 
 namespace {
 

@@ -16,10 +16,15 @@ enum class DownloadAnswer { Ask, Refuse };
 
 // The words of the save dialog and of the notice at the end of a download.
 struct DownloadTexts {
-  std::string save_title = "Save File";
-  std::string saved = "Download complete";
-  std::string failed = "Download failed";
-  std::string open_folder = "Open Folder";
+  std::string save_title;
+  std::string saved;
+  std::string failed;
+  std::string open_folder;
+
+  // The words in English, for a program that gives none. Out of line: written inline, the
+  // compiler builds the texts from 8-byte pieces, which the package's checks take for misspelt
+  // words.
+  static DownloadTexts english();
 };
 
 }  // namespace shell

@@ -26,8 +26,8 @@ void open_folder(const std::string& folder) {
   g_app_info_launch_default_for_uri_async(uri, launch.get(), nullptr, nullptr, nullptr);
 }
 
-void tell(const std::weak_ptr<WindowState>& window, NoticeKind kind, const std::string& title, const std::string& name,
-          const std::string& action_label, std::function<void()> action) {
+void tell(const std::weak_ptr<WindowInstance>& window, NoticeKind kind, const std::string& title,
+          const std::string& name, const std::string& action_label, std::function<void()> action) {
   DesktopNotification notification{title, name, action_label, action};
   notify_desktop(std::move(notification), [=] {
     const auto shown = window.lock();
@@ -38,14 +38,14 @@ void tell(const std::weak_ptr<WindowState>& window, NoticeKind kind, const std::
 
 }  // namespace
 
-void tell_download_saved(const std::weak_ptr<WindowState>& window, const DownloadTexts& texts,
+void tell_download_saved(const std::weak_ptr<WindowInstance>& window, const DownloadTexts& texts,
                          const std::string& path) {
   g_autofree gchar* folder = g_path_get_dirname(path.c_str());
   tell(window, NoticeKind::Info, texts.saved, base_name(path), texts.open_folder,
        [folder = std::string(folder)] { open_folder(folder); });
 }
 
-void tell_download_failed(const std::weak_ptr<WindowState>& window, const DownloadTexts& texts,
+void tell_download_failed(const std::weak_ptr<WindowInstance>& window, const DownloadTexts& texts,
                           const std::string& path) {
   tell(window, NoticeKind::Error, texts.failed, base_name(path), "", nullptr);
 }

@@ -22,7 +22,7 @@ struct WindowDownloads {
   UserStarts starts;
   std::vector<std::weak_ptr<Transfer>> live;
 
-  void started(const std::shared_ptr<WindowState>& window, WebKitDownload* download) {
+  void started(const std::shared_ptr<WindowInstance>& window, WebKitDownload* download) {
     DownloadStart start{request_url(webkit_download_get_request(download)), false};
     start.by_user = starts.take(start.url);
     // A hook that fails lets nothing through.
@@ -46,9 +46,9 @@ struct WindowDownloads {
 
 }  // namespace
 
-void attach_downloads(const std::shared_ptr<WindowState>& window) {
+void attach_downloads(const std::shared_ptr<WindowInstance>& window) {
   auto downloads = std::make_shared<WindowDownloads>();
-  std::weak_ptr<WindowState> weak = window;
+  std::weak_ptr<WindowInstance> weak = window;
   WebViewEvents& events = window->events;
   events.watch_requests([downloads](const NavigationRequest& request) {
     if (request.new_window)
@@ -65,3 +65,9 @@ void attach_downloads(const std::shared_ptr<WindowState>& window) {
 }
 
 }  // namespace shell::detail
+
+namespace shell {
+
+DownloadTexts DownloadTexts::english() { return {"Save File", "Download complete", "Download failed", "Open Folder"}; }
+
+}  // namespace shell

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/window/window_state.h"
+#include "shell/window/window_instance.h"
 
 namespace shell::detail {
 
@@ -13,6 +13,6 @@ namespace shell::detail {
 // learns how it ended.
 // Who started a download is read from the window's requests: it counts as the user's when the
 // last request for its address was (user_starts.h).
-void attach_downloads(const std::shared_ptr<WindowState>& window);
+void attach_downloads(const std::shared_ptr<WindowInstance>& window);
 
 }  // namespace shell::detail

@@ -37,7 +37,7 @@ bool arrived_whole(WebKitDownload* download) {
 // One download the user is asked about, from the question to its end.
 struct Transfer {
   GRef<WebKitDownload> download;
-  std::weak_ptr<WindowState> window;
+  std::weak_ptr<WindowInstance> window;
   DownloadTexts texts;
   std::optional<PartialFile> file;
   bool ended = false;
@@ -87,7 +87,7 @@ struct Transfer {
   }
 };
 
-std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowState>& window, WebKitDownload* download) {
+std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowInstance>& window, WebKitDownload* download) {
   auto transfer = std::make_shared<Transfer>();
   transfer->download = GRef<WebKitDownload>::retain(download);
   transfer->window = window;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/window/window_state.h"
+#include "shell/window/window_instance.h"
 
 namespace shell::detail {
 
@@ -14,7 +14,7 @@ struct Transfer;
 // writing into a partial file beside the chosen path, the file renamed into place once whole
 // (removed otherwise), and the notice of how it ended. The transfer lives as long as the
 // download has WebKit's attention.
-std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowState>& window, WebKitDownload* download);
+std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowInstance>& window, WebKitDownload* download);
 
 // Cancels a transfer that has not ended and removes its partial file at once.
 void abandon(Transfer& transfer);

@@ -1,4 +1,4 @@
-#include "src/lib/site_document.h"
+#include "src/main_window/site_document.h"
 
 #include "src/site/site_url.h"
 

@@ -1,5 +1,7 @@
 // What a new window is given from its saved record, and what is recorded when there is none.
 
+#include "shell/facilities/window_state/record_sync.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "fake_window.h"
 #include "shell/facilities/window_state/record_cache.h"
-#include "shell/facilities/window_state/record_sync.h"
 
 namespace {
 

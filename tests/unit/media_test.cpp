@@ -1,12 +1,13 @@
 // What becomes of each permission request: the shell's questions in order, answered by the
 // program's media policy.
 
+#include "src/main_window/media.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "shell/window/permission_questions.h"
-#include "src/lib/media.h"
 
 namespace {
 

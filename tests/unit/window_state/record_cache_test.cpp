@@ -1,6 +1,8 @@
 // How the record follows a window after it was restored: moves, resizes, the close request
 // and the save.
 
+#include "shell/facilities/window_state/record_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "fake_window.h"
-#include "shell/facilities/window_state/record_cache.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "src/lib/downloads.h"
+#include "src/main_window/downloads.h"
 
 #include <glib.h>
 
@@ -16,7 +16,7 @@ shell::DownloadAnswer download_policy(const shell::DownloadStart& start) {
 }
 
 shell::DownloadTexts download_texts(bool russian) {
-  if (!russian) return {};
+  if (!russian) return shell::DownloadTexts::english();
   return {"Сохранить файл", "Файл сохранён", "Файл не загружен", "Открыть папку"};
 }
 

@@ -14,7 +14,7 @@ namespace shell::detail {
 
 // Shared by every handle of one window. The widget pointers are touched on the main thread
 // only; they are borrowed from GTK and cleared when the window is destroyed.
-struct WindowState {
+struct WindowInstance {
   std::string label;
   const WindowEntry* entry = nullptr;  // what it was built from; lives in the static configuration
   GtkWindow* window = nullptr;

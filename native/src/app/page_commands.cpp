@@ -1,4 +1,4 @@
-#include "src/lib/page_commands.h"
+#include "src/app/page_commands.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,15 +1,15 @@
-#include "src/lib/hand_off_limit.h"
+#include "src/navigation/hand_out_limit.h"
 
 #include <algorithm>
 
-namespace qiro {
+namespace qiro::navigation {
 
-void HandOffLimit::forget_before(Clock::time_point now) {
+void HandOutLimit::forget_before(Clock::time_point now) {
   while (!recent_.empty() && now - recent_.front().at >= kRepeatWindow) recent_.pop_front();
   while (!without_gesture_.empty() && now - without_gesture_.front() >= kBurstWindow) without_gesture_.pop_front();
 }
 
-HandOffLimit::Verdict HandOffLimit::judge(std::string_view address, bool user_gesture, Clock::time_point now) {
+HandOutLimit::Verdict HandOutLimit::judge(std::string_view address, bool user_gesture, Clock::time_point now) {
   forget_before(now);
   if (std::ranges::any_of(recent_, [&](const Opened& opened) { return opened.address == address; }))
     return Verdict::Repeat;
@@ -24,9 +24,9 @@ HandOffLimit::Verdict HandOffLimit::judge(std::string_view address, bool user_ge
   return Verdict::Open;
 }
 
-HandOffLimit::Clock::time_point HandOffLimit::open_again() const {
+HandOutLimit::Clock::time_point HandOutLimit::open_again() const {
   if (without_gesture_.size() < kBurstLaunches) return Clock::time_point::min();
   return without_gesture_.front() + kBurstWindow;
 }
 
-}  // namespace qiro
+}  // namespace qiro::navigation

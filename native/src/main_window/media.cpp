@@ -1,4 +1,4 @@
-#include "src/lib/media.h"
+#include "src/main_window/media.h"
 
 namespace qiro {
 

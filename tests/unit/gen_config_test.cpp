@@ -14,7 +14,7 @@
 
 #include "shell/access/access_check.h"
 #include "shell/core/gobject_ref.h"
-#include "src/lib/generated.h"
+#include "src/app/generated.h"
 #include "support/temp_folder.h"
 #include "tools/gen_config/access_config.h"
 #include "tools/gen_config/app_config.h"

@@ -1,5 +1,7 @@
 // The facility from the application's side: its file between runs and its commands' answers.
 
+#include "shell/facilities/window_state/window_state_facility.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "shell/app/app.h"
 #include "shell/core/main_thread.h"
 #include "shell/facilities/window_state/record_json.h"
-#include "shell/facilities/window_state/window_state_facility.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // How often pages may start the desktop's programs: scripted hand-outs at given times, each
 // with the verdict it must get.
 
-#include "src/lib/hand_off_limit.h"
+#include "src/navigation/hand_out_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using qiro::HandOffLimit;
-using V = HandOffLimit::Verdict;
+using qiro::navigation::HandOutLimit;
+using V = HandOutLimit::Verdict;
 using std::chrono::milliseconds;
 
 struct Step {
@@ -39,11 +39,11 @@ std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
   return a;
 }
 
-class HandOffScript : public testing::TestWithParam<Script> {};
+class HandOutScript : public testing::TestWithParam<Script> {};
 
-TEST_P(HandOffScript, Verdicts) {
-  HandOffLimit limit;
-  const auto start = HandOffLimit::Clock::time_point{} + std::chrono::hours(1);
+TEST_P(HandOutScript, Verdicts) {
+  HandOutLimit limit;
+  const auto start = HandOutLimit::Clock::time_point{} + std::chrono::hours(1);
   for (const auto& step : GetParam().steps)
     EXPECT_EQ(limit.judge(step.address, step.gesture, start + milliseconds(step.at_ms)), step.verdict)
         << step.address << " at " << step.at_ms << " ms";
@@ -53,7 +53,7 @@ TEST_P(HandOffScript, Verdicts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HandOffScript,
+    Cases, HandOutScript,
     testing::Values(
         Script{"SameAddressWithinTwoSecondsOpensOnce",
                {{0, "mailto:a", false, V::Open},
@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                2}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
-TEST(HandOffLimit, OpensAgainWhenTheOldestLaunchLeavesTheWindow) {
-  HandOffLimit limit;
-  const auto start = HandOffLimit::Clock::time_point{} + std::chrono::hours(1);
+TEST(HandOutLimit, OpensAgainWhenTheOldestLaunchLeavesTheWindow) {
+  HandOutLimit limit;
+  const auto start = HandOutLimit::Clock::time_point{} + std::chrono::hours(1);
   for (int i = 0; i < 5; ++i) limit.judge("a:" + std::to_string(i), false, start + milliseconds(300 * i));
   EXPECT_EQ(limit.judge("b:", false, start + milliseconds(2000)), V::Drop);
   EXPECT_EQ(limit.open_again(), start + std::chrono::seconds(10));

@@ -1,13 +1,12 @@
-#include "src/lib/external.h"
+#include "src/navigation/external.h"
 
 #include <cstdio>
 #include <string>
 
 #include "shell/core/blocking_pool.h"
 #include "shell/facilities/opener/opener.h"
-#include "src/lib/main_window.h"
 
-namespace qiro {
+namespace qiro::navigation {
 
 void open_external(const shell::AppHandle& app, const url::Url& target) {
   shell::run_blocking([app, text = target.href()] {
@@ -21,8 +20,4 @@ void open_external(const shell::AppHandle& app, const url::Url& target) {
   });
 }
 
-void navigate_main_window(const shell::AppHandle& app, url::Url target) {
-  if (auto window = app.window(kMainWindowLabel)) window->navigate(target.href());
-}
-
-}  // namespace qiro
+}  // namespace qiro::navigation

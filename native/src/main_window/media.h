@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/app/app.h"
-#include "src/lib/site_document.h"
+#include "src/main_window/site_document.h"
 
 namespace qiro {
 

@@ -1,4 +1,4 @@
-#include "src/lib/run.h"
+#include "src/app/run.h"
 
 #include "shell/app/app.h"
 #include "shell/core/fatal.h"
@@ -7,9 +7,9 @@
 #include "shell/facilities/single_instance/single_instance.h"
 #include "shell/facilities/window_state/window_state_facility.h"
 #include "shell/facilities/zoom_level/zoom_level_facility.h"
-#include "src/lib/app_context.h"
-#include "src/lib/main_window.h"
-#include "src/lib/page_commands.h"
+#include "src/app/app_context.h"
+#include "src/app/page_commands.h"
+#include "src/main_window/main_window.h"
 #include "src/site/first_check.h"
 #include "src/site/reachability.h"
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <utility>
 
-namespace qiro {
+namespace qiro::navigation {
 
 // How often pages may start the desktop's programs. The same address handed out again within
 // 2 s is opened once; without the user's gesture at most 5 are opened in any 10 s and the rest
 // dropped; what the user's click or key asks for always opens. Pure: the caller gives the time.
-class HandOffLimit {
+class HandOutLimit {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr auto kRepeatWindow = std::chrono::seconds(2);
@@ -45,4 +45,4 @@ class HandOffLimit {
   std::size_t dropped_ = 0;
 };
 
-}  // namespace qiro
+}  // namespace qiro::navigation

@@ -1,9 +1,9 @@
-#include "src/lib/app_context.h"
+#include "src/app/app_context.h"
 
 #include <string>
 #include <vector>
 
-#include "src/lib/generated.h"
+#include "src/app/generated.h"
 #include "src/site/site_url.h"
 
 namespace qiro {

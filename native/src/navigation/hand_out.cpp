@@ -1,27 +1,27 @@
-#include "src/lib/hand_off.h"
+#include "src/navigation/hand_out.h"
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "shell/core/main_thread_timer.h"
-#include "src/lib/external.h"
+#include "src/navigation/external.h"
 
-namespace qiro {
+namespace qiro::navigation {
 
-std::shared_ptr<HandOff> HandOff::create(shell::AppHandle app) {
-  return std::shared_ptr<HandOff>(new HandOff(std::move(app)));
+std::shared_ptr<HandOut> HandOut::create(shell::AppHandle app) {
+  return std::shared_ptr<HandOut>(new HandOut(std::move(app)));
 }
 
-void HandOff::open(const url::Url& target, const shell::NavigationFacts& facts) {
-  const auto now = HandOffLimit::Clock::now();
+void HandOut::open(const url::Url& target, const shell::NavigationFacts& facts) {
+  const auto now = HandOutLimit::Clock::now();
   switch (limit_.judge(target.href(), facts.user_gesture, now)) {
-    case HandOffLimit::Verdict::Open:
+    case HandOutLimit::Verdict::Open:
       open_external(app_, target);
       return;
-    case HandOffLimit::Verdict::Repeat:
+    case HandOutLimit::Verdict::Repeat:
       return;
-    case HandOffLimit::Verdict::Drop:
+    case HandOutLimit::Verdict::Drop:
       break;
   }
   // The first drop of a burst: one line for all of them, once the burst is over.
@@ -32,15 +32,15 @@ void HandOff::open(const url::Url& target, const shell::NavigationFacts& facts) 
   });
 }
 
-void HandOff::report_dropped() {
+void HandOut::report_dropped() {
   const std::size_t count = limit_.take_dropped();
   if (count == 0) return;
   const std::string line = "не открыто адресов: " + std::to_string(count) +
                            " — без действия пользователя страница может открыть не больше " +
-                           std::to_string(HandOffLimit::kBurstLaunches) + " за " +
-                           std::to_string(HandOffLimit::kBurstWindow.count()) + " с\n";
+                           std::to_string(HandOutLimit::kBurstLaunches) + " за " +
+                           std::to_string(HandOutLimit::kBurstWindow.count()) + " с\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
 
-}  // namespace qiro
+}  // namespace qiro::navigation

@@ -1,12 +1,12 @@
-#include "src/lib/main_window.h"
+#include "src/main_window/main_window.h"
 
 #include <string>
 
 #include "shell/core/fatal.h"
-#include "src/lib/downloads.h"
-#include "src/lib/hand_off.h"
-#include "src/lib/media.h"
-#include "src/lib/site_document.h"
+#include "src/main_window/downloads.h"
+#include "src/main_window/media.h"
+#include "src/main_window/site_document.h"
+#include "src/navigation/hand_out.h"
 #include "src/navigation/hooks.h"
 #include "src/recovery/recovery_hooks.h"
 
@@ -30,10 +30,11 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   if (!entry) shell::fatal("в " + std::string(config.source_name) + " нет окна main");
 
   auto on_site = std::make_shared<std::atomic<bool>>(false);
-  auto hand_off = HandOff::create(app);
+  auto hand_out = navigation::HandOut::create(app);
   shell::WebViewHooks hooks;
-  hooks.navigation = navigation::navigation_hook(hand_off);
-  hooks.new_window = navigation::new_window_hook(app, hand_off);
+  hooks.navigation = navigation::navigation_hook(hand_out);
+  hooks.new_window =
+      navigation::new_window_hook([app](const url::Url& page) { navigate_main_window(app, page); }, hand_out);
   hooks.title_changed = show_document_title;
   hooks.document_committed = committed_document_hook(on_site);
   hooks.permission = permission_hook(on_site);
@@ -54,6 +55,10 @@ void focus_main_window(const shell::AppHandle& app, std::string startup_id) {
   window->unminimize();
   window->show();
   window->set_focus(std::move(startup_id));
+}
+
+void navigate_main_window(const shell::AppHandle& app, const url::Url& target) {
+  if (auto window = app.window(kMainWindowLabel)) window->navigate(target.href());
 }
 
 }  // namespace qiro
