@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/assets/asset_table.h"
+#include "shell/config/asset_table.h"
 #include "src/app/app_context.h"
 #include "src/site/site_url.h"
 

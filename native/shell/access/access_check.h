@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/access/access_tables.h"
+#include "shell/config/access_tables.h"
 
 namespace shell {
 

@@ -97,7 +97,7 @@ std::vector<Facility*> AppHandle::facilities() const {
 Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewHooks hooks) const {
   assert_main_thread();
   AppState& app = *state_;
-  if (!app.web_context) app.web_context = make_web_context(app.context, entry);
+  if (!app.web_context) app.web_context = make_web_context(app.context);
 
   detail::WindowParts parts;
   parts.web_context = app.web_context.get();

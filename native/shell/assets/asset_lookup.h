@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/assets/asset_table.h"
+#include "shell/config/asset_table.h"
 
 namespace shell {
 

@@ -64,16 +64,19 @@ struct WindowEntry {
   std::optional<Rgba> background_color;
   bool zoom_hotkeys_enabled = false;
   BackgroundThrottling background_throttling = BackgroundThrottling::Throttle;
-  // The web context's settings: the same in every entry, as the build checks, since the
-  // windows share one web context.
-  bool incognito = false;
-  std::optional<std::string_view> data_directory;
   std::optional<std::string_view> user_agent;
-  std::optional<std::string_view> proxy_url;
   bool javascript_disabled = false;
   std::optional<bool> devtools;
   std::optional<Theme> theme;  // unset: follow the desktop
   std::optional<std::string_view> parent;
+};
+
+// The one web context every window shares: where the site's cookies and storage are kept, and
+// how the network is reached.
+struct WebContextConfig {
+  bool incognito = false;                          // nothing kept from one run to the next
+  std::optional<std::string_view> data_directory;  // unset: the user's data folder named by the identifier
+  std::optional<std::string_view> proxy_url;       // unset: the desktop's own settings
 };
 
 struct HttpHeader {
@@ -98,6 +101,7 @@ struct AppConfig {
   std::string_view source_name;  // the configuration file it was generated from
   Identity identity;
   std::span<const WindowEntry> windows;
+  WebContextConfig web_context;
   SecurityConfig security;
   bool bridge_enabled = true;
   std::span<const WindowIcon> window_icons;  // one for each size, smallest first

@@ -3,12 +3,11 @@
 #include <span>
 #include <string>
 
+#include "shell/config/access_tables.h"
 #include "shell/config/app_config.h"
+#include "shell/config/asset_table.h"
 
 namespace shell {
-
-struct AssetTable;    // shell/assets/asset_table.h
-struct AccessTables;  // shell/access/access_tables.h
 
 // Everything fixed at build time that the application runs from. The program assembles it
 // from its generated tables; it lives, read-only, for the whole process.

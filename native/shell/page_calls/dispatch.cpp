@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/access/access_tables.h"
+#include "shell/config/access_tables.h"
 #include "shell/core/main_thread.h"
 #include "shell/page_calls/core_commands/core_commands.h"
 

@@ -12,8 +12,8 @@ std::string user_folder(const gchar* base, const AppContext& context) {
   return path;
 }
 
-GRef<WebKitWebsiteDataManager> persistent_data(const AppContext& context, const WindowEntry& entry) {
-  const std::string data = web_data_directory(context, entry);
+GRef<WebKitWebsiteDataManager> persistent_data(const AppContext& context) {
+  const std::string data = web_data_directory(context);
   const std::string cache = user_folder(g_get_user_cache_dir(), context);
   g_mkdir_with_parents(data.c_str(), 0700);  // the cookie database is opened inside it
   auto manager = GRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
@@ -29,16 +29,18 @@ GRef<WebKitWebsiteDataManager> persistent_data(const AppContext& context, const 
 
 }  // namespace
 
-std::string web_data_directory(const AppContext& context, const WindowEntry& entry) {
-  if (entry.data_directory) return std::string(*entry.data_directory);
+std::string web_data_directory(const AppContext& context) {
+  const WebContextConfig& web = context.config->web_context;
+  if (web.data_directory) return std::string(*web.data_directory);
   return user_folder(g_get_user_data_dir(), context);
 }
 
-GRef<WebKitWebContext> make_web_context(const AppContext& context, const WindowEntry& entry) {
-  auto manager = entry.incognito ? GRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral())
-                                 : persistent_data(context, entry);
-  if (entry.proxy_url) {
-    const std::string proxy(*entry.proxy_url);
+GRef<WebKitWebContext> make_web_context(const AppContext& context) {
+  const WebContextConfig& web = context.config->web_context;
+  auto manager = web.incognito ? GRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral())
+                               : persistent_data(context);
+  if (web.proxy_url) {
+    const std::string proxy(*web.proxy_url);
     g_autoptr(WebKitNetworkProxySettings) settings = webkit_network_proxy_settings_new(proxy.c_str(), nullptr);
     webkit_website_data_manager_set_network_proxy_settings(manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
   }

@@ -9,12 +9,12 @@
 
 namespace shell {
 
-// Where a window's web data (cookies, storage) lives: the entry's own folder, or the user's
+// Where the windows' web data (cookies, storage) lives: the configured folder, or the user's
 // data folder named by the application identifier.
-std::string web_data_directory(const AppContext& context, const WindowEntry& entry);
+std::string web_data_directory(const AppContext& context);
 
-// The web context for windows built from `entry`: persistent cookies and storage unless the
-// entry is incognito, the packaged pages served in-process, the entry's proxy.
-GRef<WebKitWebContext> make_web_context(const AppContext& context, const WindowEntry& entry);
+// The web context every window shares: persistent cookies and storage unless it is incognito,
+// the packaged pages served in-process, the configured proxy.
+GRef<WebKitWebContext> make_web_context(const AppContext& context);
 
 }  // namespace shell

@@ -2,9 +2,9 @@
 
 // Tables the build generates from native/config/ and src/.
 
-#include "shell/access/access_tables.h"
-#include "shell/assets/asset_table.h"
+#include "shell/config/access_tables.h"
 #include "shell/config/app_config.h"
+#include "shell/config/asset_table.h"
 
 namespace qiro::generated {
 

@@ -132,7 +132,7 @@ std::string generate_access_tables(const nlohmann::json& document, std::string_v
 
   std::string out =
       "// Generated at build time from the access configuration. Do not edit.\n"
-      "#include <optional>\n#include <string_view>\n\n#include \"shell/access/access_tables.h\"\n\n";
+      "#include <optional>\n#include <string_view>\n\n#include \"shell/config/access_tables.h\"\n\n";
   out += "namespace " + std::string(ns) + " {\nnamespace {\n\n" + decls + "\n";
   if (!allowed.empty()) {
     out += "constexpr shell::CommandGrants kAllowed[] = {\n";

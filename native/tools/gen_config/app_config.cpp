@@ -145,10 +145,7 @@ std::string emit_window(JsonObject entry, WebContextSettings& web_context) {
   const auto data_directory = entry.optional_string("dataDirectory");
   const auto proxy_url = entry.optional_string("proxyUrl");
   web_context = {incognito, data_directory, proxy_url};
-  out += field("incognito", flag(incognito));
-  out += field("data_directory", optional_text(data_directory));
   out += field("user_agent", optional_text(entry.optional_string("userAgent")));
-  out += field("proxy_url", optional_text(proxy_url));
   out += field("javascript_disabled", flag(entry.boolean("javascriptDisabled")));
   out += field("devtools", optional_flag(entry.optional_boolean("devtools")));
   const auto theme = entry.optional_string("theme");
@@ -262,6 +259,12 @@ std::string generate_app_config(const nlohmann::json& document, std::span<const 
   out += "  .source_name = " + quoted(std::string(source_name)) + ",\n";
   out += identity;
   out += "  .windows = " + std::string(windows.empty() ? "{}" : "kWindows") + ",\n";
+  const WebContextSettings web_context = first_web_context.value_or(WebContextSettings{});
+  out += "  .web_context = {\n";
+  out += field("incognito", flag(web_context.incognito));
+  out += field("data_directory", optional_text(web_context.data_directory));
+  out += field("proxy_url", optional_text(web_context.proxy_url));
+  out += "  },\n";
   out += security;
   out += "  .bridge_enabled = " + flag(bridge_enabled) + ",\n";
   out += "  .window_icons = kWindowIcons,\n";

@@ -86,7 +86,7 @@ std::string emit_table(const PackedPages& packed, std::string_view ns, std::stri
   using codegen::string_literal;
   std::string out =
       "// Generated at build time from the packaged pages. Do not edit.\n"
-      "#include <cstdint>\n#include <string_view>\n\n#include \"shell/assets/asset_table.h\"\n\n";
+      "#include <cstdint>\n#include <string_view>\n\n#include \"shell/config/asset_table.h\"\n\n";
   out += "namespace " + std::string(ns) + " {\nnamespace {\n\n";
 
   for (std::size_t i = 0; i < packed.pages.size(); ++i) {
