@@ -5,6 +5,7 @@
 # make bench    – the benchmarks, side by side with what a user would pick instead
 # make test-sanitize – the whole suite again, built with AddressSanitizer and UBSan (gcc)
 # make fuzz     – every fuzz target for FUZZ_SECONDS each (clang + libFuzzer), at once
+# make tidy     – clang-tidy (.clang-tidy) over the test build's sources
 #
 # The test variant has the site address on loopback, where the suite's own server stands in
 # for the site.
@@ -68,7 +69,7 @@ bench: build-test
 	python3 bench/run_all.py $(TEST_BUILD) --https-build $(BENCH_HTTPS_BUILD) \
 	        --also 'no sandbox=,WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1'
 
-.PHONY: test-sanitize fuzz
+.PHONY: test-sanitize fuzz tidy
 
 test-sanitize: deps-test
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
@@ -79,6 +80,9 @@ test-sanitize: deps-test
 fuzz: deps-run
 	@./scripts/install-deps fuzz
 	python3 fuzz/run_fuzzers.py --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS)
+
+tidy: build-test
+	run-clang-tidy -p $(TEST_BUILD) -j $(JOBS) -quiet '$(CURDIR)/(native|tests|fuzz|bench)/'
 
 clean:
 	rm -rf build

@@ -210,6 +210,8 @@ document.addEventListener('selectionchange', () => {
 });"""
         run, window = self.start({"/": page("home", text, report_selection)})
         self.key("ctrl+f")
+        # Keys typed while Ctrl+F is still on its way through the page are the page's.
+        wait_until(lambda: "" in run.reported("find count"), 20, 0.05, "the find bar to open")
         self.display.run("xdotool", "type", "--delay", "50", "apple")
         run.wait_for_report("find count", lambda value: value == "3")
 
@@ -234,6 +236,17 @@ document.addEventListener('selectionchange', () => {
         self.key("Escape")
         self.sentinel()
         self.assertNotIn("k", self.keys_seen(), "the page had the keys typed into the find bar")
+
+    def test_a_key_on_its_way_to_the_page_as_the_find_bar_opens_is_the_pages_and_costs_it_no_later_key(self):
+        # The page takes its time over each key, so F11, pressed right after Ctrl+F, is still on
+        # its way to the page when Ctrl+F comes back from it and opens the find bar.
+        slow = REPORT_KEYS + "addEventListener('keydown', () => { const end = Date.now() + 1000; while (Date.now() < end); });"
+        run, window = self.start({"/": page("home", "<p>apple</p>", slow)})
+        self.key("ctrl+f", "F11")
+        wait_until(lambda: "F11" in self.keys_seen(), 20, 0.05, "the page to have F11")
+        self.wait_for_fullscreen(window, True)  # back from the page, F11 was the window's
+        self.key("Escape")  # to the find bar, which has the focus: it closes
+        self.sentinel()  # the page's first key once the bar has closed
 
     def test_ctrl_p_opens_the_print_dialog_over_the_window(self):
         run, window = self.start({"/": page("home", "<p>to print</p>", REPORT_KEYS)})

@@ -1,5 +1,7 @@
 #include "shell/window/window_keys.h"
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "shell/core/signal.h"
@@ -91,6 +93,48 @@ WindowAction scroll_action(const GdkEventScroll& event) {
   }
 }
 
+// WebKit hands each key to the page first and, for one the page leaves alone, sends the same
+// event through GTK a second time, with a note to itself that the web view lets the next key it
+// sees pass on instead of sending it to the page. When the focus has left the web view in
+// between (Ctrl+F moved it to the find bar while the next keys were still on their way to the
+// page), that second pass would go to the new focus, and the note would stay: the first key
+// typed in the page once the focus is back would be taken for the second pass and never reach
+// the page. So the window keeps the keys it let through to the page, to know their second pass.
+class KeysSentToPage {
+ public:
+  // Whether `event` is the second pass of a key the page had; it is then forgotten.
+  bool second_pass(const GdkEventKey& event) {
+    const auto found = std::find(sent_.begin(), sent_.end(), press_of(event));
+    if (found == sent_.end()) return false;
+    sent_.erase(found);
+    return true;
+  }
+  void sent(const GdkEventKey& event) {
+    sent_.push_back(press_of(event));
+    if (sent_.size() > kKept) sent_.pop_front();  // the page kept those: they have no second pass
+  }
+
+ private:
+  // A key press as its second pass repeats it: the same event, copied.
+  struct Press {
+    guint32 time;
+    guint16 keycode;
+    guint keyval;
+    guint state;
+    bool operator==(const Press&) const = default;
+  };
+  static constexpr std::size_t kKept = 64;
+  static Press press_of(const GdkEventKey& event) {
+    return {event.time, event.hardware_keycode, event.keyval, event.state};
+  }
+
+  std::deque<Press> sent_;
+};
+
+bool in_page(GtkWindow* window, WebKitWebView* web_view) {
+  return gtk_window_get_focus(window) == GTK_WIDGET(web_view);
+}
+
 }  // namespace
 
 std::span<const KeyBinding> window_key_bindings() { return kBindings; }
@@ -121,6 +165,7 @@ WindowAction button_action(guint button) {
 void attach_window_keys(GtkWindow* window, WebKitWebView* web_view, WebViewEvents& events, FindBar find,
                         bool zoom_keys) {
   auto target = std::make_shared<ActionTarget>(ActionTarget{window, web_view, find});
+  auto sent_to_page = std::make_shared<KeysSentToPage>();
 
   connect_signal<gboolean(GtkWidget*, GdkEventWindowState*)>(
       window, "window-state-event", [target](GtkWidget*, GdkEventWindowState* event) -> gboolean {
@@ -132,9 +177,21 @@ void attach_window_keys(GtkWindow* window, WebKitWebView* web_view, WebViewEvent
 
   // The window's own handler runs before GTK hands the key to the focused web view.
   connect_signal<gboolean(GtkWidget*, GdkEventKey*)>(
-      window, "key-press-event", [target, zoom_keys](GtkWidget* widget, GdkEventKey* event) -> gboolean {
-        const auto* binding = binding_of_press(widget, *event, KeyTurn::BeforePage, zoom_keys);
-        return binding && binding->action(*target);
+      window, "key-press-event", [target, sent_to_page, zoom_keys](GtkWidget* widget, GdkEventKey* event) -> gboolean {
+        GtkWindow* self = GTK_WINDOW(widget);
+        if (sent_to_page->second_pass(*event)) {
+          if (in_page(self, target->web_view)) return FALSE;  // on to the web view, as WebKit meant
+          // The key was typed in the page: the web view takes its second pass (which uses WebKit's
+          // note up), the window acts on it as after the page, and the new focus never sees it.
+          gtk_widget_event(GTK_WIDGET(target->web_view), reinterpret_cast<GdkEvent*>(event));
+          const auto* binding = binding_of_press(widget, *event, KeyTurn::AfterPage, zoom_keys);
+          if (binding) binding->action(*target);
+          return TRUE;
+        }
+        if (const auto* binding = binding_of_press(widget, *event, KeyTurn::BeforePage, zoom_keys))
+          if (binding->action(*target)) return TRUE;
+        if (in_page(self, target->web_view)) sent_to_page->sent(*event);
+        return FALSE;
       });
   // WebKit hands every key to the page first and reports it handled to GTK at once. When the
   // page did not take it, WebKit sends the same event through GTK again and lets it pass the
@@ -142,9 +199,9 @@ void attach_window_keys(GtkWindow* window, WebKitWebView* web_view, WebViewEvent
   // outside the page (in the find bar) come here directly.
   connect_signal_after<gboolean(GtkWidget*, GdkEventKey*)>(
       window, "key-press-event", [target, zoom_keys](GtkWidget* widget, GdkEventKey* event) -> gboolean {
-        const bool in_page = gtk_widget_has_focus(GTK_WIDGET(target->web_view));
+        const bool typed_in_page = gtk_widget_has_focus(GTK_WIDGET(target->web_view));
         const auto* binding = binding_of_press(widget, *event, KeyTurn::AfterPage, zoom_keys);
-        if (!binding && !in_page) binding = binding_of_press(widget, *event, KeyTurn::OutsidePage, zoom_keys);
+        if (!binding && !typed_in_page) binding = binding_of_press(widget, *event, KeyTurn::OutsidePage, zoom_keys);
         return binding && binding->action(*target);
       });
   add_history_keys_script(web_view);

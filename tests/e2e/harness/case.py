@@ -9,6 +9,11 @@ from .program import Program
 from .session_bus import SessionBus
 
 
+# An empty file there makes GTK and WebKit believe they run inside Flatpak. WebKit run as root
+# with its session bus's socket straight in "/" has left one there before.
+FLATPAK_MARK = "/.flatpak-info"
+
+
 def required_env(name):
     value = os.environ.get(name)
     if not value:
@@ -23,6 +28,11 @@ class ProgramTestCase(unittest.TestCase):
     window_manager = True
 
     def setUp(self):
+        if os.path.exists(FLATPAK_MARK):
+            raise AssertionError(f"{FLATPAK_MARK} is at the machine's root: while it is there GTK puts no _NET_WM_PID "
+                                 "on its windows, so no window of the program can be found by its process, and "
+                                 "WebKit runs its pages without the sandbox; find what left it, remove it, and run "
+                                 "the tests again")
         self.executable = required_env("QIRO_E2E_PROGRAM")
         self.artifacts = os.environ.get("QIRO_E2E_ARTIFACTS") or tempfile.gettempdir()
         self.home = tempfile.mkdtemp(prefix="qiro-home-")

@@ -40,10 +40,12 @@ class Display:
     def _start_server(self):
         number = self._number.number
         # The number is given; -displayfd still says when the server accepts clients. The server
-        # inherits the number's lock, so the number stays taken while it runs.
+        # inherits the number's lock, so the number stays taken while it runs. Without key repeat
+        # (-r): on a loaded machine xdotool may be held up for longer than the repeat delay between
+        # a key's press and its release, and the server would press the key again by itself.
         self._xvfb, reported = processes.start_reporting(
             lambda fd: ["Xvfb", f":{number}", "-displayfd", str(fd), "-screen", "0", f"{self.width}x{self.height}x24",
-                        "-nolisten", "tcp", "-noreset"],
+                        "-nolisten", "tcp", "-noreset", "-r"],
             self._log("xvfb"), START_TIMEOUT, pass_fds=(self._number.fd,))
         if reported != str(number):
             raise RuntimeError(self._failure("Xvfb", self._xvfb, f"did not report display :{number} "
@@ -60,11 +62,17 @@ class Display:
         wait_until(self._wm_running, 15, 0.05, "openbox to manage the screen")
 
     def _wm_running(self):
-        if self._wm.poll() is not None:
+        if processes.exit_status(self._wm) is not None:
             raise RuntimeError(self._failure("openbox", self._wm, "ended before managing the screen"))
         result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
                                 capture_output=True, text=True, timeout=5)
         return "window id" in result.stdout
+
+    def window_manager_state(self):
+        if not self.window_manager:
+            return "no window manager"
+        status = processes.exit_status(self._wm) if self._wm else "not started"
+        return "openbox running" if status is None else f"openbox ended ({status})"
 
     def _failure(self, what, process, how):
         return f"{what} {how}; " + processes.post_mortem(process, self._log(what.lower()))

@@ -10,25 +10,54 @@ def spawn(argv, **kwargs):
     return subprocess.Popen(argv, start_new_session=True, **kwargs)
 
 
+def exit_status(process):
+    """The exit status of a process started by `spawn` (negative: the signal that ended it), or
+    None while it runs. It is left unreaped: until it is, no other process can be given its id,
+    and so its group's, which stop() then signals safely."""
+    if process.returncode is not None:
+        return process.returncode
+    info = os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT)
+    if info is None:
+        return None
+    return -info.si_status if info.si_code in (os.CLD_KILLED, os.CLD_DUMPED) else info.si_status
+
+
+def wait_for_exit(process, timeout):
+    """The exit status once the process has ended within `timeout` s, else None; unreaped."""
+    deadline = time.monotonic() + timeout
+    while (status := exit_status(process)) is None:
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(0.01)
+    return status
+
+
 def stop(process, grace=5.0):
-    """Stops a process started by `spawn` and everything in its process group."""
-    if process is None:
+    """Stops a process started by `spawn` and everything in its process group, then reaps it.
+
+    The group is signalled only while its leader is unreaped. Once reaped, its id may belong to
+    any process on the machine (ids come round again within a minute when the suite runs), so a
+    process that was reaped already, a second stop among them, is left alone."""
+    if process is None or process.returncode is not None:
         return
-    for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, grace)):
-        if process.poll() is not None:
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        if exit_status(process) is not None:
             break
         try:
             os.killpg(process.pid, sig)
         except ProcessLookupError:
             break
-        try:
-            process.wait(timeout=wait)
-        except subprocess.TimeoutExpired:
-            continue
-    # Children may outlive a leader that already exited (WebKit's helper processes).
+        if wait_for_exit(process, grace) is not None:
+            break
+    # Children may outlive their leader (WebKit's helper processes); the leader, ended but not
+    # reaped, still holds the group's id.
     try:
         os.killpg(process.pid, signal.SIGKILL)
     except (ProcessLookupError, PermissionError):
+        pass
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
         pass
 
 
@@ -66,9 +95,8 @@ def _read_line(fd, timeout):
 def post_mortem(process, log_path):
     """A helper process's exit status (once it has ended) and what it wrote to its log, for the
     message of a failure: a server that died says why."""
-    try:
-        status = process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
+    status = wait_for_exit(process, 5)
+    if status is None:
         status = "still running"
     with open(log_path, errors="replace") as f:
         output = f.read().strip() or "(nothing)"
@@ -108,3 +136,15 @@ def environment(pid):
     """The environment the process started with, as a list of b"NAME=value"."""
     with open(f"/proc/{pid}/environ", "rb") as f:
         return [item for item in f.read().split(b"\0") if item]
+
+
+def main_thread_state(pid):
+    """The state of the process's main thread and where the kernel has it waiting ("S
+    poll_schedule_timeout", "S futex_wait_queue"...), or "gone"."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{pid}/wchan") as f:
+            return f"{state} {f.read().strip() or '-'}"
+    except (OSError, IndexError):
+        return "gone"

@@ -1,9 +1,8 @@
 import os
 import re
-import subprocess
 
 from . import processes, windows
-from .waits import wait_until
+from .waits import TimedOut, wait_until
 
 
 class Program:
@@ -54,13 +53,13 @@ class Program:
 
     def wait(self, timeout):
         """The exit status, once the program ended within `timeout` s."""
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"program still running after {timeout} s") from None
+        status = processes.wait_for_exit(self.process, timeout)
+        if status is None:
+            raise AssertionError(f"program still running after {timeout} s")
+        return status
 
     def running(self):
-        return self.process is not None and self.process.poll() is None
+        return self.process is not None and processes.exit_status(self.process) is None
 
     def stop(self):
         processes.stop(self.process)
@@ -90,10 +89,19 @@ class Program:
         """The program's one mapped window, once it exists."""
         def found():
             if not self.running():
-                raise AssertionError(f"program ended ({self.process.returncode}) before showing a window:\n"
+                raise AssertionError(f"program ended ({processes.exit_status(self.process)}) before showing a window:\n"
                                      f"{self.stderr()}")
             return self.windows()
-        return wait_until(found, timeout, 0.01, "the program's window")[0]
+        try:
+            return wait_until(found, timeout, 0.01, "the program's window")[0]
+        except TimedOut as e:
+            raise TimedOut(f"{e}: {self.why_no_window()}") from None
+
+    def why_no_window(self):
+        """What the display and the process show while no mapped window carries the process's
+        id: a window without _NET_WM_PID, one never mapped, or a main thread held up before it."""
+        return (f"{windows.describe_windows(self.display)}; the program's main thread: "
+                f"{processes.main_thread_state(self.pid)}; {self.display.window_manager_state()}")
 
     def geometry(self, window):
         return windows.geometry(self.display, window)

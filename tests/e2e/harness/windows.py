@@ -36,6 +36,24 @@ def visible_windows(display, pid, attempts=5):
     raise RuntimeError(f"xdotool search kept failing: {result.stderr.strip()}")
 
 
+def describe_windows(display):
+    """Every window of the display that names its program (WM_CLASS), in any state, with its map
+    state and _NET_WM_PID, and the window manager's client list: what a search for a process's
+    mapped windows had to go on."""
+    found = []
+    for line in display.run("xwininfo", "-root", "-tree", check=False).splitlines():
+        named = re.match(r'\s*(0x[0-9a-f]+) .*?: \("([^"]*)" "[^"]*"\)', line)
+        if not named:
+            continue
+        window, program = named.groups()
+        state = re.search(r"Map State: (\w+)", display.run("xwininfo", "-id", window, check=False))
+        pid = re.search(r"= (\d+)", display.run("xprop", "-id", window, "_NET_WM_PID", check=False))
+        found.append(f"{window} ({program}) {state.group(1) if state else 'gone'}, "
+                     f"_NET_WM_PID {pid.group(1) if pid else 'none'}")
+    managed = display.run("xprop", "-root", "_NET_CLIENT_LIST", check=False).strip()
+    return f"windows: {'; '.join(found) or 'none'}; {managed or 'no _NET_CLIENT_LIST'}"
+
+
 def geometry(display, window):
     out = display.run("xwininfo", "-id", str(window))
 
