@@ -4,7 +4,7 @@
  *   delay_queue QUEUE_NUMBER DELAY_MS
  *
  * Prints "ready" once it is bound to the queue; stops on SIGTERM or SIGINT. */
-#define _GNU_SOURCE
+#define _GNU_SOURCE  // NOLINT(bugprone-reserved-identifier): the C library's own switch
 #include <arpa/inet.h>
 #include <errno.h>
 #include <libnetfilter_queue/libnetfilter_queue.h>

@@ -72,7 +72,8 @@ bool take_flag(std::string_view argument, std::string_view name, std::string* va
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A benchmark that cannot read its data ends there, exception and all.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   benchmark::Initialize(&argc, argv);
   std::string url_list = QIRO_URL_BENCH_LIST;
   std::string wpt_dir = QIRO_WPT_URL_DIR;

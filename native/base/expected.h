@@ -34,10 +34,13 @@ class [[nodiscard]] Expected {
   using value_type = T;
   using error_type = E;
 
-  Expected() requires std::is_default_constructible_v<T> : storage_(std::in_place_index<0>) {}
-  template <typename U = T>
-  requires std::is_constructible_v<T, U&&> &&(!std::is_same_v<std::remove_cvref_t<U>, Expected>)Expected(U&& value)
-      : storage_(std::in_place_index<0>, std::forward<U>(value)) {}
+  template <typename U = T, std::enable_if_t<std::is_default_constructible_v<U>, int> = 0>
+  Expected() : storage_(std::in_place_index<0>) {}
+  // Never an Expected itself, which its own copy and move constructors take.
+  template <
+      typename U = T,
+      std::enable_if_t<std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Expected>, int> = 0>
+  Expected(U&& value) : storage_(std::in_place_index<0>, std::forward<U>(value)) {}
   template <typename G>
   Expected(Unexpected<G> error) : storage_(std::in_place_index<1>, std::move(error).error()) {}
 

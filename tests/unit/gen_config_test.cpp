@@ -31,7 +31,9 @@ nlohmann::json read_json(const char* path) {
 std::string shipped_icon(const char* file) { return std::string(QIRO_ICON_DIR) + "/" + file; }
 
 // A valid list for the cases that spoil something else.
-std::vector<config::IconPixels> one_icon() { return {{"icon.png", 2, std::vector<std::uint8_t>(2 * 2 * 4, 0xff)}}; }
+std::vector<config::IconPixels> one_icon() {
+  return {{"icon.png", 2, std::vector<std::uint8_t>(std::size_t{16}, 0xff)}};
+}
 
 const shell::WindowEntry& main_entry() {
   for (const auto& entry : qiro::generated::app_config().windows)
@@ -70,7 +72,9 @@ TEST(CompiledInConfiguration, CarriesEveryShippedIconSize) {
                                                   {256, "128x128@2x.png"}};
   const auto icons = qiro::generated::app_config().window_icons;
   ASSERT_EQ(icons.size(), std::size(kShipped));
-  for (const auto& [size, file] : kShipped) {
+  for (const auto& shipped_entry : kShipped) {
+    const int size = shipped_entry.first;  // a name the lambda below can capture
+    const char* file = shipped_entry.second;
     SCOPED_TRACE(file);
     const auto icon = std::ranges::find(icons, size, &shell::WindowIcon::size);
     ASSERT_NE(icon, icons.end());

@@ -30,6 +30,7 @@ struct Script {
 // Five distinct addresses without a gesture, `ms` apart from `start`.
 std::vector<Step> five(int start, int ms, const std::string& prefix) {
   std::vector<Step> steps;
+  steps.reserve(5);
   for (int i = 0; i < 5; ++i) steps.push_back({start + i * ms, prefix + std::to_string(i), false, V::Open});
   return steps;
 }

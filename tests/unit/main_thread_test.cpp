@@ -24,6 +24,7 @@ TEST(PostToMain, RunsOnTheMainThreadInTheOrderSent) {
   std::atomic<int> finished{0};
 
   std::vector<std::thread> senders;
+  senders.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     senders.emplace_back([&, t] {
       for (int i = 0; i < kTasks; ++i)

@@ -67,7 +67,7 @@ class Listener {
       in.sin_family = AF_INET;
       in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       in.sin_port = htons(port_);
-      connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
+      (void)connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);  // non-blocking: it completes or not
       fillers_.push_back(fd);
     }
     usleep(200 * 1000);
@@ -153,7 +153,7 @@ class HeldLookup {
   HeldLookup() : gate_(opened_.get_future().share()) {}
   ~HeldLookup() { opened_.set_value(); }
 
-  qiro::site::Lookup answering(std::vector<qiro::site::SocketAddress> answer) const {
+  qiro::site::Lookup answering(const std::vector<qiro::site::SocketAddress>& answer) const {
     return [gate = gate_, answer](const std::string&, std::uint16_t) {
       gate.wait();
       return answer;
@@ -167,7 +167,7 @@ class HeldLookup {
 
 TEST(Lookup, AnswerWithinTheLimitIsTheOneUsed) {
   Listener listener;
-  const auto address = qiro::site::probe_addresses(parsed(listener.url()), listener.port());
+  auto address = qiro::site::probe_addresses(parsed(listener.url()), listener.port());
   const qiro::site::Lookup at_once = [&](const std::string& name, std::uint16_t port) {
     EXPECT_EQ(name, "gemlot.test");
     EXPECT_EQ(port, listener.port());

@@ -57,7 +57,8 @@ TEST(UrlInspect, AnswersEachLineInOrder) {
   const ToolRun run = run_url_inspect(input);
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string> expected = {
-      R"({"href":"https://gemlot.ru/games/chess?room=42#chat","protocol":"https:","username":"",)"
+      // One line, written in three.
+      R"({"href":"https://gemlot.ru/games/chess?room=42#chat","protocol":"https:","username":"",)"  // NOLINT(bugprone-suspicious-missing-comma)
       R"("password":"","host":"gemlot.ru","hostname":"gemlot.ru","port":"","pathname":"/games/chess",)"
       R"("search":"?room=42","hash":"#chat","origin":"https://gemlot.ru"})",
       R"({"error":"expected a JSON string"})",

@@ -215,10 +215,12 @@ TEST(UrlRecord, ParsesConcurrently) {
                                            "https://fa\xC3\x9F.example/path?q#f", "http://[::ffff:1.2.3.4]/",
                                            "http://0300.0250.0.1/", "https://gemlot.ru/games/chess?room=42#chat"};
   std::vector<std::string> expected;
+  expected.reserve(inputs.size());
   for (const std::string& input : inputs) expected.push_back(parsed(input).href());
 
   std::vector<std::vector<std::string>> results(4);
   std::vector<std::thread> threads;
+  threads.reserve(results.size());
   for (std::vector<std::string>& result : results) {
     threads.emplace_back([&inputs, &result] {
       for (int round = 0; round < 200; ++round) {

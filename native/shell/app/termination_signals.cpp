@@ -9,7 +9,7 @@
 
 namespace shell {
 
-void on_termination_signals(std::function<void()> end) {
+void on_termination_signals(const std::function<void()>& end) {
   assert_main_thread();
   using End = std::function<void()>;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {

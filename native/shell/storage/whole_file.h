@@ -16,7 +16,7 @@
 namespace shell::storage {
 
 // A file of ours is never larger than this: a larger one is treated as unreadable, not read.
-inline constexpr std::size_t kMaxKeptFileSize = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxKeptFileSize = std::size_t{4} * 1024 * 1024;
 
 // The whole content of `file`, or nothing when it cannot be opened or read, is not a regular
 // file, or is larger than `limit` bytes.

@@ -37,7 +37,7 @@ void run_with(const shell::AppContext& context, std::function<void(const shell::
   // Another start only brings the window forward; what it was started with does not matter,
   // but its startup notification ends there, so the launcher stops showing it as starting.
   builder.register_facility(std::make_unique<shell::SingleInstance>(
-      [](const shell::AppHandle& app, std::vector<std::string>, std::string, std::string startup_id) {
+      [](const shell::AppHandle& app, const std::vector<std::string>&, const std::string&, std::string startup_id) {
         focus_main_window(app, std::move(startup_id));
       }));
   // Only the copy that shows the window gets here: one that handed over has ended.

@@ -77,7 +77,7 @@ std::string generate_access_tables(const nlohmann::json& document, std::string_v
     const auto family = set.string("family");
     if (!std::regex_match(family, kFamily)) set.fail("family", "not a family name");
     for (const auto& command : strings(set.array("commands"), set.path_of("commands"), kName))
-      sets[set_name].push_back("plugin:" + family + "|" + command);
+      sets[set_name].push_back(std::string("plugin:").append(family).append("|").append(command));
     set.finish();
   }
   set_table.finish();
@@ -114,9 +114,9 @@ std::string generate_access_tables(const nlohmann::json& document, std::string_v
     const auto& rule = grants[g];
     const auto windows = string_array("kGrant" + std::to_string(g) + "Windows", rule.windows, decls);
     const auto webviews = string_array("kGrant" + std::to_string(g) + "Webviews", rule.webviews, decls);
-    grant_literals.push_back(std::string("{") +
-                             (rule.local ? "shell::CallContext::Local" : "shell::CallContext::Remote") + ", " +
-                             string_literal(rule.url_pattern) + ", " + windows + ", " + webviews + ", std::nullopt}");
+    std::string literal = rule.local ? "{shell::CallContext::Local, " : "{shell::CallContext::Remote, ";
+    literal.append(string_literal(rule.url_pattern)).append(", ").append(windows).append(", ").append(webviews);
+    grant_literals.push_back(literal.append(", std::nullopt}"));
   }
 
   // One array of grants per distinct list, which the commands' entries point into.

@@ -210,9 +210,11 @@ std::string emit_icons(std::span<const IconPixels> icons) {
       throw ConfigError("window icon " + icon.name + ": expected square RGBA pixels");
     const std::string size = std::to_string(icon.size);
     if (!sizes.insert(icon.size).second)
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): an error, said once
       throw ConfigError("window icon " + icon.name + ": a second icon of " + size + "x" + size + " pixels");
-    arrays += "constexpr std::uint8_t kWindowIcon" + size + "[] = {" + codegen::byte_list(icon.rgba) + "\n};\n\n";
-    table += "    {" + size + ", kWindowIcon" + size + "},\n";
+    arrays.append("constexpr std::uint8_t kWindowIcon").append(size).append("[] = {");
+    arrays.append(codegen::byte_list(icon.rgba)).append("\n};\n\n");
+    table.append("    {").append(size).append(", kWindowIcon").append(size).append("},\n");
   }
   return arrays + table + "};\n\n";
 }

@@ -18,10 +18,11 @@ IconPixels read_icon(const std::string& path) {
     throw ConfigError("window icon " + path + ": expected a square 8-bit RGBA PNG");
 
   IconPixels icon{path, width, {}};
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
+  const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf.get()));
+  const auto row_bytes = static_cast<std::size_t>(width) * 4;
   const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf.get());
-  for (int row = 0; row < height; ++row)
-    icon.rgba.insert(icon.rgba.end(), pixels + row * stride, pixels + row * stride + width * 4);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
+    icon.rgba.insert(icon.rgba.end(), pixels + row * stride, pixels + row * stride + row_bytes);
   return icon;
 }
 

@@ -75,10 +75,11 @@ class Program:
     def said(self):
         """The program's own lines on standard error. The web engine's helper processes share
         it, and the sandbox's D-Bus proxy, a process without a name in a process namespace of
-        its own, logs GLib warnings there ("** (process:2): WARNING **: ...", after an empty
-        line) when a connection fails: under load, or given a session bus address that does
-        not parse. The program writes no empty lines."""
-        helper = re.compile(rf"\*\* \(process:(?!{self.pid}\))\d+\): ")
+        its own, logs GLib warnings there when a connection fails: under load, or given a session
+        bus address that does not parse. GLib writes them "** (process:2): WARNING **: ..." or,
+        with a log domain, "(process:2): GLib-GIO-WARNING **: ...", after an empty line. The
+        program writes no empty lines."""
+        helper = re.compile(rf"(\*\* )?\(process:(?!{self.pid}\))\d+\): ")
         return [line for line in self.stderr().splitlines() if line and not helper.match(line)]
 
     # Windows.

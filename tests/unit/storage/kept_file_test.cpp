@@ -76,6 +76,7 @@ TEST_F(Kept, WritesEachChangeAndOnlyChanges) {
 TEST_F(Kept, TheLastChangeIsTheOneOnDisk) {
   auto kept = open(0);
   std::vector<std::thread> changers;
+  changers.reserve(4);
   for (int t = 0; t < 4; ++t)
     changers.emplace_back([kept]() mutable {
       for (int i = 0; i < 50; ++i) kept.change([](int& value) { return ++value, true; });

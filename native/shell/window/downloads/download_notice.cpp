@@ -27,7 +27,7 @@ void open_folder(const std::string& folder) {
 }
 
 void tell(const std::weak_ptr<WindowInstance>& window, NoticeKind kind, const std::string& title,
-          const std::string& name, const std::string& action_label, std::function<void()> action) {
+          const std::string& name, const std::string& action_label, const std::function<void()>& action) {
   DesktopNotification notification{title, name, action_label, action};
   notify_desktop(std::move(notification), [=] {
     const auto shown = window.lock();
