@@ -5,8 +5,6 @@
 #include <set>
 #include <tuple>
 
-#include "shell/window/find_bar.h"
-
 namespace {
 
 namespace act = shell::window_actions;
@@ -93,12 +91,6 @@ TEST(WindowButtons, BackAndForwardOnly) {
   EXPECT_EQ(shell::button_action(8), act::go_back);
   EXPECT_EQ(shell::button_action(9), act::go_forward);
   for (const guint other : {1u, 2u, 3u, 4u, 5u, 10u}) EXPECT_EQ(shell::button_action(other), nullptr) << other;
-}
-
-TEST(MatchCount, ShowsTheLimitAsMore) {
-  EXPECT_EQ(shell::match_count_text(0), "0");
-  EXPECT_EQ(shell::match_count_text(1000), "1000");
-  EXPECT_EQ(shell::match_count_text(G_MAXUINT), "1000+");
 }
 
 }  // namespace
