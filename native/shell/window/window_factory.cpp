@@ -43,7 +43,15 @@ void refuse_warm_up_loads(const std::shared_ptr<WindowInstance>& state) {
 }  // namespace
 
 // The map of a window: what it is made of, and every part that takes part in its web view's
-// events (web_view_events.h, which also says in what order they hear of each one).
+// events (web_view_events.h, which also says in what order they hear of each one):
+//   requests to show a page   downloads (who started what), the warm-up (its own loads refused),
+//                             the program (navigation, new windows)
+//   answers and loads         compositing (open_window), the program (committed documents,
+//                             failed loads, ended web processes), the zoom facility
+//   what a page asks          the program (permissions, titles), page dialogs, context menu
+//   downloads                 downloads, to their end
+//   the pointer               the window's keys (history buttons, Ctrl with the wheel)
+// Facilities add theirs as the window is created (Facility::window_created).
 Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, const WindowEntry& entry,
                                                      WebViewHooks hooks, WindowParts parts) {
   assert_main_thread();
