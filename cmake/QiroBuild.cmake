@@ -1,9 +1,5 @@
 # Helpers for the project's own targets.
 
-# The test build stops at a warning of the project's own code, so none gets in unseen; the
-# program's and the package's builds only show them, since a newer compiler may warn of more.
-option(QIRO_WERROR "Treat warnings in the project's own targets as errors" ${BUILD_TESTING})
-
 # Warnings for the project's own targets (not for generated tables or system headers).
 function(qiro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
@@ -35,6 +31,17 @@ else()
   set(qiro_checks_default OFF)
 endif()
 option(QIRO_CHECKS "Compile in the invariant checks, which stop the process when one fails" ${qiro_checks_default})
+
+# The test build stops at a warning of the project's own code, so none gets in unseen. The
+# program's and the package's builds only show them, since a newer compiler may warn of more,
+# and so do the instrumented builds, where gcc's flow analysis warns of what the sanitizers'
+# code does inside the standard library (std::regex, std::function).
+if(BUILD_TESTING AND NOT QIRO_SANITIZE AND NOT QIRO_FUZZ)
+  set(qiro_werror_default ON)
+else()
+  set(qiro_werror_default OFF)
+endif()
+option(QIRO_WERROR "Treat warnings in the project's own targets as errors" ${qiro_werror_default})
 
 if(QIRO_SANITIZE AND QIRO_FUZZ)
   message(FATAL_ERROR "QIRO_SANITIZE and QIRO_FUZZ are for separate build folders")
