@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/facilities/window_state/aspects.h"
 #include "shell/facilities/window_state/record.h"
 #include "shell/facilities/window_state/window_control.h"
 
@@ -28,6 +29,10 @@ using shell::window_state::MonitorLayout;
 using shell::window_state::Position;
 using shell::window_state::Size;
 using shell::window_state::WindowControl;
+
+// What the program itself keeps of a window: all but whether it is shown.
+inline constexpr shell::window_state::WindowAspects kProgramAspects =
+    shell::window_state::WindowAspects::all().without(shell::window_state::Aspect::Visible);
 
 class FakeWindow final : public WindowControl {
  public:

@@ -23,10 +23,9 @@ using shell::window_state::WindowRecord;
 using window_state_test::FakeMonitors;
 using window_state_test::FakeWindow;
 using window_state_test::kFullHd;
+using window_state_test::kProgramAspects;
 using window_state_test::Position;
 using window_state_test::Size;
-
-const WindowAspects kProgramAspects = WindowAspects::all().without(Aspect::Visible);
 
 // A window that was moved once: from (40, 60) to (100, 150).
 const WindowRecord kTracked{1100, 700, 100, 150, 40, 60, false, true, true, false};

@@ -22,10 +22,9 @@ using shell::window_state::WindowRecord;
 using window_state_test::FakeMonitors;
 using window_state_test::FakeWindow;
 using window_state_test::kFullHd;
+using window_state_test::kProgramAspects;
 using window_state_test::MonitorArea;
 using Operations = std::vector<std::string>;
-
-const WindowAspects kProgramAspects = WindowAspects::all().without(Aspect::Visible);
 
 struct CornerCase {
   const char* name;
