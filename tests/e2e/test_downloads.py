@@ -3,16 +3,15 @@ own Downloads folder and the site's name proposed; an existing file goes only af
 dialog's own confirmation; one no click started writes nothing; a download cut short leaves
 neither a part of itself nor a damaged file behind; and the user learns how it ended."""
 
-import json
 import os
 import re
 import threading
 import unittest
 
 from harness import ProgramTestCase, wait_until
-from harness import processes
 from harness.default_handler import RecordingHandler
 from harness.locales import locale_env
+from harness.notification_service import NotificationService
 from harness.ocr import read_text
 from harness.site import start_site
 
@@ -50,23 +49,13 @@ class Downloads(ProgramTestCase):
         self.users_file = os.path.join(self.downloads, "scores.csv")
         with open(self.users_file, "wb") as f:
             f.write(USERS_DATA)
-        self.notices = os.path.join(self.home, "notifications.log")
 
     # The desktop around the program.
     def start_notification_service(self, pick=None):
-        """The stand-in notification service on the test's bus, once it owns its name."""
-        log = os.path.join(self.home, "notification-service.log")
-        service, line = processes.start_reporting(
-            lambda fd: [os.environ["QIRO_E2E_FAKE_NOTIFICATIONS"], self.bus.address, str(fd), self.notices]
-            + (["--pick", pick] if pick else []), log, 15)
-        self.addCleanup(processes.stop, service)
-        self.assertEqual(line, "ready", processes.post_mortem(service, log))
+        self.service = NotificationService(self, pick)
 
     def notifications(self):
-        if not os.path.exists(self.notices):
-            return []
-        with open(self.notices) as f:
-            return [json.loads(line) for line in f]
+        return self.service.notifications() if hasattr(self, "service") else []
 
     def wait_for_notification(self):
         return wait_until(self.notifications, 30, 0.05, "a notification")[0]
@@ -247,8 +236,8 @@ class Downloads(ProgramTestCase):
             request.wfile.flush()
             on_disk.wait(60)
 
-        if os.path.exists(self.notices):
-            os.remove(self.notices)
+        if os.path.exists(self.service.log):
+            os.remove(self.service.log)
         run, window = self.start(dict(SITE, **{"/scores": cut_short}))
         try:
             self.click(run, window)

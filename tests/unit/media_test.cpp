@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "shell/window/permission_questions.h"
@@ -63,10 +64,49 @@ TEST(UserMedia, DefaultAnswersLeaveTheRequestToTheEngine) {
 }
 
 TEST(OtherPermissions, AreLeftToTheEngineWhereverTheWindowIs) {
-  for (const auto kind : {K::Geolocation, K::Notifications, K::PointerLock, K::Other})
+  for (const auto kind : {K::Geolocation, K::PointerLock, K::Other})
     for (const bool on_site : {true, false})
       EXPECT_EQ(shell::decide_single(kind, [&](PermissionKind k) { return qiro::permission_policy(k, on_site); }),
                 O::Unanswered);
+}
+
+struct NotificationCase {
+  bool on_site;
+  std::optional<bool> kept;  // the user's answer for the site
+  PermissionOutcome outcome;
+};
+
+class Notifications : public testing::TestWithParam<NotificationCase> {};
+
+// The user is asked only on the site and only until they have answered; another origin is
+// refused whatever the site was given.
+TEST_P(Notifications, TheUserAnswersForTheSiteOnce) {
+  const auto& c = GetParam();
+  int asked_user = 0;
+  const auto outcome = shell::decide_single(
+      K::Notifications, [&](PermissionKind k) { return qiro::permission_policy(k, c.on_site, c.kept); },
+      [&] {
+        ++asked_user;
+        return O::Asking;
+      });
+  EXPECT_EQ(outcome, c.outcome);
+  EXPECT_EQ(asked_user, c.outcome == O::Asking ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Notifications,
+                         testing::Values(NotificationCase{true, std::nullopt, O::Asking},
+                                         NotificationCase{true, true, O::Granted},
+                                         NotificationCase{true, false, O::Denied},
+                                         NotificationCase{false, std::nullopt, O::Denied},
+                                         NotificationCase{false, true, O::Denied}));
+
+// Nobody is asked about the microphone or the camera: a hook that leaves them to the user
+// denies them.
+TEST(UserMedia, AQuestionForTheUserDenies) {
+  const auto ask_user = [](PermissionKind) { return shell::PermissionAnswer::AskUser; };
+  EXPECT_EQ(shell::decide_user_media(true, false, ask_user), O::Denied);
+  EXPECT_EQ(shell::decide_user_media(true, true, ask_user), O::Denied);
+  EXPECT_EQ(shell::decide_single(K::Notifications, ask_user), O::Denied);
 }
 
 }  // namespace

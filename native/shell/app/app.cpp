@@ -94,10 +94,22 @@ std::vector<Facility*> AppHandle::facilities() const {
   return list;
 }
 
+void AppHandle::set_notification_origins(NotificationOrigins origins) const {
+  assert_main_thread();
+  *state_->notification_origins = std::move(origins);
+  if (state_->web_context) apply_notification_origins(state_->web_context.get(), *state_->notification_origins);
+  for (const auto& window : state_->windows->all())
+    if (WebKitWebView* web_view = window.web_view())
+      mark_denied_origins(webkit_web_view_get_user_content_manager(web_view), *state_->notification_origins);
+}
+
 Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewHooks hooks) const {
   assert_main_thread();
   AppState& app = *state_;
-  if (!app.web_context) app.web_context = make_web_context(app.context);
+  if (!app.web_context) {
+    app.web_context = make_web_context(app.context);
+    serve_notification_origins(app.web_context.get(), app.notification_origins);
+  }
 
   detail::WindowParts parts;
   parts.web_context = app.web_context.get();
@@ -110,6 +122,7 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
 
   app.windows->add(built.value());
   const WindowHandle window(built.value());
+  mark_denied_origins(webkit_web_view_get_user_content_manager(window.web_view()), *app.notification_origins);
   if (app.context.config->bridge_enabled)
     install_bridge(webkit_web_view_get_user_content_manager(window.web_view()), app.commands, WeakWindowHandle(window));
   each_facility(app, "the window hook", [&](Facility& facility) { facility.window_created(*this, window); });

@@ -12,6 +12,7 @@
 #include "shell/core/result.h"
 #include "shell/page_calls/reply.h"
 #include "shell/window/hooks.h"
+#include "shell/window/notifications/notification_origins.h"
 #include "shell/window/window.h"
 
 namespace shell {
@@ -40,6 +41,10 @@ class AppHandle {
       if (auto* wanted = dynamic_cast<F*>(f)) return wanted;
     return nullptr;
   }
+
+  // Main thread only: the origins whose pages may, and may not, show notifications without
+  // asking, for every web process from now on (notification_origins.h).
+  void set_notification_origins(NotificationOrigins origins) const;
 
   // Main thread only: builds a window from `entry`, runs the facilities' window-created hooks,
   // starts loading its page and shows it as the entry says.

@@ -8,6 +8,7 @@
 #include "shell/app/app.h"
 #include "shell/core/gobject_ref.h"
 #include "shell/page_calls/command_table.h"
+#include "shell/window/notifications/notification_origins.h"
 #include "shell/window/window_registry.h"
 
 namespace shell::detail {
@@ -23,6 +24,7 @@ struct AppState {
 
   // Main thread only.
   GRef<WebKitWebContext> web_context;  // made for the first window
+  std::shared_ptr<NotificationOrigins> notification_origins = std::make_shared<NotificationOrigins>();
   bool exiting = false;
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/window/downloads/download_hook.h"
+#include "shell/window/permission_prompt.h"
 #include "shell/window/web_view_events.h"
 #include "url/url.h"
 
@@ -21,8 +22,9 @@ struct NavigationFacts {
 
 // A permission request as the hook is asked about it.
 enum class PermissionKind { Microphone, Camera, DisplayCapture, Geolocation, Notifications, PointerLock, Other };
-// Default leaves the request to the web engine's own handling.
-enum class PermissionAnswer { Allow, Deny, Default };
+// Default leaves the request to the web engine's own handling; AskUser leaves it to the user,
+// whom the window asks (a kind the window has no question for is denied).
+enum class PermissionAnswer { Allow, Deny, Default, AskUser };
 
 // Why a load failed, as far as a program needs to know.
 enum class LoadFailure {
@@ -50,6 +52,10 @@ struct WebViewHooks {
   std::function<void(const WindowHandle&, const std::string& title)> title_changed;
   // A page asked for a permission.
   std::function<PermissionAnswer(const WindowHandle&, PermissionKind)> permission;
+  // The user answered the window's question about a permission the hook left to them.
+  std::function<void(const WindowHandle&, PermissionKind, bool allowed)> permission_answered;
+  // Without them, the question is in English and names the window by its entry's title.
+  std::optional<PermissionTexts> permission_texts;
   // A download is about to start. Without this hook every download is refused.
   std::function<DownloadAnswer(const WindowHandle&, const DownloadStart&)> download;
   DownloadTexts download_texts = DownloadTexts::english();

@@ -5,6 +5,7 @@
 #include "shell/core/c_entry.h"
 #include "shell/window/history_place.h"
 #include "shell/window/load_failure.h"
+#include "shell/window/permission_prompt.h"
 #include "shell/window/permission_questions.h"
 #include "shell/window/window.h"
 
@@ -29,13 +30,22 @@ PermissionKind kind_of(WebKitPermissionRequest* request) {
   return PermissionKind::Other;
 }
 
-PermissionOutcome decide_permission(const std::shared_ptr<WindowInstance>& window, WebKitPermissionRequest* request) {
+PermissionOutcome decide_permission(const std::shared_ptr<WindowInstance>& window, PermissionPrompt& prompt,
+                                    WebKitPermissionRequest* request) {
   // A hook that fails grants nothing.
   const AskHook ask = [&](PermissionKind kind) {
     return guard_c_entry("the permission hook", PermissionAnswer::Deny,
                          [&] { return window->hooks.permission(WindowHandle(window), kind); });
   };
-  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return decide_single(kind_of(request), ask);
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+    const PermissionKind kind = kind_of(request);
+    return decide_single(kind, ask, [&] {
+      return prompt.ask(request, [weak = std::weak_ptr<WindowInstance>(window), kind](bool allowed) {
+        const auto w = weak.lock();
+        if (w && w->hooks.permission_answered) w->hooks.permission_answered(WindowHandle(w), kind, allowed);
+      });
+    });
+  }
   auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
   return decide_user_media(webkit_user_media_permission_is_for_audio_device(media),
                            webkit_user_media_permission_is_for_video_device(media), ask);
@@ -57,9 +67,12 @@ void attach_requests(const std::shared_ptr<WindowInstance>& window, WebViewEvent
     });
   }
   if (hooks.permission) {
-    events.handle_permissions([weak](WebKitPermissionRequest* request) {
+    const auto prompt = PermissionPrompt::attach(
+        window->web_view, events,
+        hooks.permission_texts.value_or(PermissionTexts::english(std::string(window->entry->title))));
+    events.handle_permissions([weak, prompt](WebKitPermissionRequest* request) {
       const auto w = weak.lock();
-      return w ? decide_permission(w, request) : PermissionOutcome::Denied;
+      return w ? decide_permission(w, *prompt, request) : PermissionOutcome::Denied;
     });
   }
 }

@@ -22,6 +22,7 @@ struct WebViewEvents::Parts {
   std::function<PermissionOutcome(WebKitPermissionRequest*)> permissions;
   std::function<bool(WebKitScriptDialog*)> script_dialogs;
   std::function<bool(WebKitContextMenu*)> context_menu;
+  std::function<bool(WebKitNotification*)> notifications;
   std::vector<std::function<void(std::string_view)>> title_watchers;
   std::vector<std::function<void(double)>> zoom_watchers;
   std::function<void(WebKitDownload*)> downloads;
@@ -135,6 +136,8 @@ gboolean permission_requested(const Parts& parts, WebKitPermissionRequest* reque
     case PermissionOutcome::Denied:
       webkit_permission_request_deny(request);
       return TRUE;
+    case PermissionOutcome::Asking:
+      return TRUE;
     case PermissionOutcome::Unanswered:
       break;
   }
@@ -201,6 +204,12 @@ void connect_page_requests(WebKitWebView* web_view, const std::shared_ptr<Parts>
         // A trim that fails shows nothing rather than the whole menu.
         return parts->context_menu &&
                guard_c_entry("the context-menu handler", true, [&] { return parts->context_menu(menu); });
+      });
+  connect_signal<gboolean(WebKitWebView*, WebKitNotification*)>(
+      web_view, "show-notification", [parts](WebKitWebView*, WebKitNotification* notification) -> gboolean {
+        // One that fails to show is dropped rather than shown by other means.
+        return parts->notifications &&
+               guard_c_entry("the notification handler", true, [&] { return parts->notifications(notification); });
       });
   connect_signal<void(WebKitWebView*, GParamSpec*)>(
       web_view, "notify::title", [parts](WebKitWebView* view, GParamSpec*) {
@@ -289,6 +298,9 @@ void WebViewEvents::handle_script_dialogs(std::function<bool(WebKitScriptDialog*
 }
 void WebViewEvents::handle_context_menu(std::function<bool(WebKitContextMenu*)> handler) {
   set_once(parts().context_menu, std::move(handler), "one context-menu handler");
+}
+void WebViewEvents::handle_notifications(std::function<bool(WebKitNotification*)> handler) {
+  set_once(parts().notifications, std::move(handler), "one notification handler");
 }
 void WebViewEvents::watch_title(std::function<void(std::string_view)> watcher) {
   parts().title_watchers.push_back(std::move(watcher));

@@ -29,8 +29,9 @@ struct NavigationRequest {
 // A stage of a load of the top frame, as WebKit reports it.
 enum class LoadStage { Started, Redirected, Committed, Finished };
 
-// What becomes of a permission request.
-enum class PermissionOutcome { Granted, Denied, Unanswered };
+// What becomes of a permission request. Asking: the handler has taken the request (a reference
+// to it) and answers it later, once the user has.
+enum class PermissionOutcome { Granted, Denied, Unanswered, Asking };
 
 // Every signal of one web view, connected once, here. The window's parts and the facilities
 // take part in its events through this object, never through WebKit's signals: where several
@@ -80,6 +81,9 @@ class WebViewEvents {
   void handle_script_dialogs(std::function<bool(WebKitScriptDialog*)> handler);
   // Trims the page's context menu; true when nothing is left to show.
   void handle_context_menu(std::function<bool(WebKitContextMenu*)> handler);
+  // A page whose origin may show notifications shows one. True when the handler shows it;
+  // false (or none) leaves it to WebKit.
+  void handle_notifications(std::function<bool(WebKitNotification*)> handler);
   // The page's title changed; empty when it has none.
   void watch_title(std::function<void(std::string_view title)> watcher);
   void watch_zoom_level(std::function<void(double level)> watcher);

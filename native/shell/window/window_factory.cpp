@@ -8,6 +8,7 @@
 #include "shell/window/downloads/downloads.h"
 #include "shell/window/entry_settings.h"
 #include "shell/window/find_bar.h"
+#include "shell/window/notifications/page_notifications.h"
 #include "shell/window/program_hooks.h"
 #include "shell/window/script_dialogs.h"
 #include "shell/window/window.h"
@@ -48,7 +49,8 @@ void refuse_warm_up_loads(const std::shared_ptr<WindowInstance>& state) {
 //                             the program (navigation, new windows)
 //   answers and loads         compositing (open_window), the program (committed documents,
 //                             failed loads, ended web processes), the zoom facility
-//   what a page asks          the program (permissions, titles), page dialogs, context menu
+//   what a page asks          the program (permissions, which may ask the user, titles), page
+//                             dialogs, context menu, notifications (to the desktop)
 //   downloads                 downloads, to their end
 //   the pointer               the window's keys (history buttons, Ctrl with the wheel)
 // Facilities add theirs as the window is created (Facility::window_created).
@@ -77,6 +79,7 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
   attach_context_menu_policy(state->events, entry.devtools.value_or(false));
   attach_script_dialogs(state->window, state->events, std::string(entry.title));
   attach_downloads(state);
+  attach_page_notifications(state);
   refuse_warm_up_loads(state);
   // And the program's.
   attach_program_hooks(state);

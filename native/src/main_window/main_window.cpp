@@ -3,12 +3,15 @@
 #include <string>
 
 #include "shell/core/fatal.h"
+#include "shell/facilities/settings/settings_facility.h"
 #include "src/main_window/downloads.h"
 #include "src/main_window/media.h"
+#include "src/main_window/notifications.h"
 #include "src/main_window/site_document.h"
 #include "src/navigation/hand_out.h"
 #include "src/navigation/hooks.h"
 #include "src/recovery/recovery_hooks.h"
+#include "src/site/site_url.h"
 
 namespace qiro {
 namespace {
@@ -37,7 +40,24 @@ shell::Status create_main_window(const shell::AppHandle& app) {
       navigation::new_window_hook([app](const url::Url& page) { navigate_main_window(app, page); }, hand_out);
   hooks.title_changed = show_document_title;
   hooks.document_committed = committed_document_hook(on_site);
-  hooks.permission = permission_hook(on_site);
+  // The question about notifications comes once: the answer is kept, and every page learns it
+  // as it loads.
+  auto* settings_facility = app.facility<shell::SettingsFacility>();
+  if (!settings_facility) shell::fatal("the main window needs the settings facility");
+  shell::storage::Settings& settings = settings_facility->settings();
+  const std::string site_origin(site::SITE_URL->origin().serialization());
+  serve_notification_answers(app, settings);
+  hooks.permission = permission_hook(on_site, [&settings, site_origin]() -> std::optional<bool> {
+    const auto answers = settings.get(kNotificationAnswers);
+    const auto found = answers.find(site_origin);
+    if (found == answers.end()) return std::nullopt;
+    return found->second;
+  });
+  hooks.permission_answered = [app, &settings, site_origin](const shell::WindowHandle&, shell::PermissionKind kind,
+                                                            bool allowed) {
+    if (kind == shell::PermissionKind::Notifications) keep_notification_answer(app, settings, site_origin, allowed);
+  };
+  hooks.permission_texts = notification_texts(russian_locale());
   hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
   hooks.download_texts = download_texts(russian_locale());
   hooks.load_failed = recovery::load_failed_hook();

@@ -11,15 +11,18 @@ void enable_media(const shell::WindowHandle& window) {
   });
 }
 
-shell::PermissionAnswer permission_policy(shell::PermissionKind kind, bool on_site) {
+shell::PermissionAnswer permission_policy(shell::PermissionKind kind, bool on_site, std::optional<bool> notifications) {
   switch (kind) {
     case shell::PermissionKind::Microphone:
       return on_site ? shell::PermissionAnswer::Allow : shell::PermissionAnswer::Deny;
     case shell::PermissionKind::Camera:
     case shell::PermissionKind::DisplayCapture:
       return shell::PermissionAnswer::Deny;
-    case shell::PermissionKind::Geolocation:
     case shell::PermissionKind::Notifications:
+      if (!on_site) return shell::PermissionAnswer::Deny;
+      if (!notifications) return shell::PermissionAnswer::AskUser;
+      return *notifications ? shell::PermissionAnswer::Allow : shell::PermissionAnswer::Deny;
+    case shell::PermissionKind::Geolocation:
     case shell::PermissionKind::PointerLock:
     case shell::PermissionKind::Other:
       break;
@@ -28,9 +31,11 @@ shell::PermissionAnswer permission_policy(shell::PermissionKind kind, bool on_si
 }
 
 std::function<shell::PermissionAnswer(const shell::WindowHandle&, shell::PermissionKind)> permission_hook(
-    OnSite on_site) {
-  return [on_site = std::move(on_site)](const shell::WindowHandle&, shell::PermissionKind kind) {
-    return permission_policy(kind, on_site->load(std::memory_order_relaxed));
+    OnSite on_site, std::function<std::optional<bool>()> notifications) {
+  return [on_site = std::move(on_site), notifications = std::move(notifications)](const shell::WindowHandle&,
+                                                                                  shell::PermissionKind kind) {
+    const bool site = on_site->load(std::memory_order_relaxed);
+    return permission_policy(kind, site, kind == shell::PermissionKind::Notifications ? notifications() : std::nullopt);
   };
 }
 

@@ -1,7 +1,9 @@
 // A stand-in for the desktop's notification service on the test's session bus: it owns
 // org.freedesktop.Notifications, writes every notification it is sent to a log (one JSON
-// object a line), and, when started with "--pick ACTION", picks that action of each
-// notification offering it, as a user clicking its button would.
+// object a line, with the number it gave the notification and the one it replaces), and every
+// CloseNotification ({"closed": number}); when started with "--pick ACTION", it picks that
+// action of each notification offering it, as a user clicking its button would ("default" is
+// a click on the notification itself).
 //
 //     fake_notifications BUS_ADDRESS READY_FD LOG [--pick ACTION]
 //
@@ -26,6 +28,7 @@ constexpr const char* kIntrospection =
     "<arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='s' direction='in'/>"
     "<arg type='as' direction='in'/><arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
     "<arg type='u' direction='out'/></method>"
+    "<method name='CloseNotification'><arg type='u' direction='in'/></method>"
     "<method name='GetCapabilities'><arg type='as' direction='out'/></method>"
     "<signal name='ActionInvoked'><arg type='u'/><arg type='s'/></signal>"
     "<signal name='NotificationClosed'><arg type='u'/><arg type='u'/></signal>"
@@ -35,6 +38,11 @@ std::string log_path;
 std::string pick;
 guint32 last_id = 0;
 
+void log_line(const nlohmann::json& entry) {
+  std::ofstream log(log_path, std::ios::app);
+  log << entry.dump() << "\n";
+}
+
 void notify(GDBusConnection* connection, const gchar* sender, GVariant* parameters, GDBusMethodInvocation* invocation) {
   const gchar *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
   guint32 replaces = 0;
@@ -43,7 +51,10 @@ void notify(GDBusConnection* connection, const gchar* sender, GVariant* paramete
   g_autoptr(GVariant) hints = nullptr;
   g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
                 &timeout);
-  nlohmann::json entry{{"app", app}, {"icon", icon}, {"summary", summary}, {"body", body}};
+  // A notification that replaces one still shown keeps its number, as desktops' services do.
+  const guint32 id = replaces && replaces <= last_id ? replaces : ++last_id;
+  nlohmann::json entry{{"id", id},     {"replaces", replaces}, {"app", app},
+                       {"icon", icon}, {"summary", summary},   {"body", body}};
   entry["actions"] = nlohmann::json::array();
   const gchar* action = nullptr;
   bool offers_pick = false;
@@ -53,11 +64,7 @@ void notify(GDBusConnection* connection, const gchar* sender, GVariant* paramete
   }
   const gchar* desktop_entry = nullptr;
   if (g_variant_lookup(hints, "desktop-entry", "&s", &desktop_entry)) entry["desktop-entry"] = desktop_entry;
-  {
-    std::ofstream log(log_path, std::ios::app);
-    log << entry.dump() << "\n";
-  }
-  const guint32 id = ++last_id;
+  log_line(entry);
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
   if (offers_pick) {
     g_dbus_connection_emit_signal(connection, sender, kPath, kName, "ActionInvoked",
@@ -70,6 +77,15 @@ void notify(GDBusConnection* connection, const gchar* sender, GVariant* paramete
 void handle_call(GDBusConnection* connection, const gchar* sender, const gchar*, const gchar*, const gchar* method,
                  GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
   if (g_str_equal(method, "Notify")) return notify(connection, sender, parameters, invocation);
+  if (g_str_equal(method, "CloseNotification")) {
+    guint32 id = 0;
+    g_variant_get(parameters, "(u)", &id);
+    log_line({{"closed", id}});
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    g_dbus_connection_emit_signal(connection, sender, kPath, kName, "NotificationClosed", g_variant_new("(uu)", id, 3u),
+                                  nullptr);
+    return;
+  }
   const gchar* capabilities[] = {"actions", "body"};
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(@as)", g_variant_new_strv(capabilities, 2)));
 }

@@ -3,8 +3,8 @@
 #include <gio/gio.h>
 
 #include "shell/core/gobject_ref.h"
-#include "shell/window/downloads/desktop_notification.h"
 #include "shell/window/notice_bar.h"
+#include "shell/window/notifications/desktop_notification.h"
 
 namespace shell::detail {
 namespace {

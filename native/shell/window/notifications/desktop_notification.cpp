@@ -1,4 +1,4 @@
-#include "shell/window/downloads/desktop_notification.h"
+#include "shell/window/notifications/desktop_notification.h"
 
 #include <gio/gio.h>
 
@@ -20,28 +20,41 @@ constexpr int kAnswerWithinMs = 5000;
 
 struct Pending {
   DesktopNotification notification;
-  std::function<void()> undelivered;
+  DeliveryReport report;
 };
+
+// What a shown notification still answers to.
+struct Shown {
+  std::function<void()> action;
+  std::function<void(const std::string&)> clicked;
+  std::function<void()> dismissed;
+  std::string activation;  // the startup id the service gave for the click that comes next
+};
+
+// The service's reason for a notification it closed because it was asked to.
+constexpr guint32 kClosedByCall = 3;
 
 GVariant* notify_parameters(const DesktopNotification& n) {
   GVariantBuilder actions;
   g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+  // "default" is what a click on the notification itself invokes.
+  if (n.clicked || n.action) {
+    g_variant_builder_add(&actions, "s", "default");
+    g_variant_builder_add(&actions, "s", n.action ? n.action_label.c_str() : "");
+  }
   if (n.action) {
-    // "default" is what a click on the notification itself invokes.
-    for (const char* key : {"default", "action"}) {
-      g_variant_builder_add(&actions, "s", key);
-      g_variant_builder_add(&actions, "s", n.action_label.c_str());
-    }
+    g_variant_builder_add(&actions, "s", "action");
+    g_variant_builder_add(&actions, "s", n.action_label.c_str());
   }
   const char* program = g_get_prgname() ? g_get_prgname() : "";
   GVariantBuilder hints;
   g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(program));
   const char* application = g_get_application_name() ? g_get_application_name() : program;
-  // Application name, no notification to replace, icon, summary, body, actions, hints, the
+  // Application name, the notification to replace, icon, summary, body, actions, hints, the
   // service's own timeout.
-  return g_variant_new("(susssasa{sv}i)", application, 0u, program, n.title.c_str(), n.body.c_str(), &actions, &hints,
-                       -1);
+  return g_variant_new("(susssasa{sv}i)", application, n.replaces, program, n.title.c_str(), n.body.c_str(), &actions,
+                       &hints, -1);
 }
 
 // One connection for the whole run, opened on first use: a service tells of a picked action
@@ -55,9 +68,19 @@ class NotificationService {
 
   void notify(Pending pending) {
     if (connection_) return send(std::move(pending));
-    if (unavailable_) return pending.undelivered();
+    if (unavailable_) {
+      if (pending.report.undelivered) pending.report.undelivered();
+      return;
+    }
     waiting_.push_back(std::move(pending));
     if (waiting_.size() == 1) connect();
+  }
+
+  void close(DesktopNotificationId id) {
+    shown_.erase(id);
+    if (!connection_ || id == 0) return;
+    g_dbus_connection_call(connection_.get(), kService, kPath, kService, "CloseNotification", g_variant_new("(u)", id),
+                           nullptr, G_DBUS_CALL_FLAGS_NONE, kAnswerWithinMs, nullptr, nullptr, nullptr);
   }
 
  private:
@@ -76,7 +99,7 @@ class NotificationService {
     connection_ = GRef<GDBusConnection>::adopt(connection);
     unavailable_ = !connection_;
     if (connection_) {
-      for (const char* signal : {"ActionInvoked", "NotificationClosed"})
+      for (const char* signal : {"ActivationToken", "ActionInvoked", "NotificationClosed"})
         g_dbus_connection_signal_subscribe(connection_.get(), kService, kService, signal, kPath, nullptr,
                                            G_DBUS_SIGNAL_FLAGS_NONE, &NotificationService::on_signal, nullptr, nullptr);
     }
@@ -96,10 +119,20 @@ class NotificationService {
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
     guard_c_entry("the notification service's answer", [&] {
-      if (!reply) return pending->undelivered();
+      if (!reply) {
+        if (pending->report.undelivered) pending->report.undelivered();
+        return;
+      }
       guint32 id = 0;
       g_variant_get(reply, "(u)", &id);
-      if (pending->notification.action) instance().actions_[id] = std::move(pending->notification.action);
+      DesktopNotification& n = pending->notification;
+      auto& shown = instance().shown_;
+      // A replaced notification is gone without a word, as the one that replaces it takes its
+      // place (and, with most services, its number).
+      if (n.replaces) shown.erase(n.replaces);
+      if (n.action || n.clicked || n.dismissed)
+        shown[id] = Shown{std::move(n.action), std::move(n.clicked), std::move(n.dismissed), {}};
+      if (pending->report.delivered) pending->report.delivered(id);
     });
   }
 
@@ -109,31 +142,60 @@ class NotificationService {
   }
 
   static void heard(const gchar* signal, GVariant* parameters) {
-    auto& actions = instance().actions_;
+    auto& shown = instance().shown_;
     guint32 id = 0;
     if (g_str_equal(signal, "NotificationClosed")) {
       if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) return;
-      g_variant_get(parameters, "(uu)", &id, nullptr);
-      actions.erase(id);
+      guint32 reason = 0;
+      g_variant_get(parameters, "(uu)", &id, &reason);
+      const auto found = shown.find(id);
+      if (found == shown.end()) return;
+      auto dismissed = std::move(found->second.dismissed);
+      shown.erase(found);
+      if (reason != kClosedByCall && dismissed) dismissed();
       return;
     }
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
-    g_variant_get(parameters, "(u&s)", &id, nullptr);
-    const auto found = actions.find(id);
-    if (found != actions.end()) found->second();
+    const gchar* what = nullptr;
+    g_variant_get(parameters, "(u&s)", &id, &what);
+    const auto found = shown.find(id);
+    if (found == shown.end()) return;
+    Shown& notification = found->second;
+    if (g_str_equal(signal, "ActivationToken")) {
+      notification.activation = what;
+      return;
+    }
+    // Copies: what they run may close the notification, which forgets it.
+    if (g_str_equal(what, "default") && notification.clicked) {
+      auto clicked = notification.clicked;
+      return clicked(notification.activation);
+    }
+    if (notification.action) {
+      auto action = notification.action;
+      action();
+    }
   }
 
   GRef<GDBusConnection> connection_;
   bool unavailable_ = false;
   std::vector<Pending> waiting_;
-  std::map<guint32, std::function<void()>> actions_;
+  std::map<guint32, Shown> shown_;
 };
 
 }  // namespace
 
-void notify_desktop(DesktopNotification notification, std::function<void()> undelivered) {
+void notify_desktop(DesktopNotification notification, DeliveryReport report) {
   assert_main_thread();
-  NotificationService::instance().notify({std::move(notification), std::move(undelivered)});
+  NotificationService::instance().notify({std::move(notification), std::move(report)});
+}
+
+void notify_desktop(DesktopNotification notification, std::function<void()> undelivered) {
+  notify_desktop(std::move(notification), DeliveryReport{{}, std::move(undelivered)});
+}
+
+void close_desktop_notification(DesktopNotificationId id) {
+  assert_main_thread();
+  NotificationService::instance().close(id);
 }
 
 }  // namespace shell
