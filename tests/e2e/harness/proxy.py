@@ -17,6 +17,7 @@ from dataclasses import dataclass
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
+from .site_server import close_server
 from .waits import wait_until
 
 # What concerns one hop only and is not passed on.
@@ -37,16 +38,20 @@ class _Handler(BaseHTTPRequestHandler):
     def _record(self):
         self.server.proxy._asked(Asked(time.monotonic(), self.command, self.path))
 
-    def _refuse(self, status, text):
-        body = text.encode()
-        self.send_response(status)
-        if status == 407:
-            self.send_header("Proxy-Authenticate", 'Basic realm="proxy"')
-        self.send_header("Content-Type", "text/plain")
+    def _send(self, status, headers, body, reason=None):
+        self.send_response(status, reason)
+        for name, value in headers:
+            self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
+
+    def _refuse(self, status, text):
+        headers = [("Content-Type", "text/plain")]
+        if status == 407:
+            headers.append(("Proxy-Authenticate", 'Basic realm="proxy"'))
+        self._send(status, headers, text.encode())
 
     def do_CONNECT(self):
         self._record()
@@ -89,14 +94,8 @@ class _Handler(BaseHTTPRequestHandler):
             return
         finally:
             upstream.close()
-        self.send_response(answer.status, answer.reason)
-        for name, value in answer.getheaders():
-            if name.lower() not in HOP_BY_HOP:
-                self.send_header(name, value)
-        self.send_header("Content-Length", str(len(content)))
-        self.end_headers()
-        if self.command != "HEAD":
-            self.wfile.write(content)
+        self._send(answer.status, [(k, v) for k, v in answer.getheaders() if k.lower() not in HOP_BY_HOP], content,
+                   answer.reason)
 
     do_GET = do_HEAD = do_POST = _forward
 
@@ -128,17 +127,8 @@ class Proxy:
         return self
 
     def stop(self):
-        if self._server:
-            self._server.shutdown()
-            self._server.server_close()
-            self._server = None
-        with self._lock:
-            tunnels, self._tunnels = self._tunnels, set()
-        for sock in tunnels:
-            try:
-                sock.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
+        close_server(self._server, self._lock, self._tunnels)
+        self._server = None
 
     @property
     def url(self):
