@@ -15,69 +15,12 @@
 #include <vector>
 
 #include "src/site/site_url.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
+using test_support::Listener;
 using Clock = std::chrono::steady_clock;
-
-// A TCP listener on a free loopback port. With `backlog_full`, its accept queue is filled and
-// never drained, so further handshakes get no answer: a server that swallows connections.
-class Listener {
- public:
-  explicit Listener(int family = AF_INET, bool backlog_full = false) : family_(family) {
-    fd_ = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_storage address{};
-    socklen_t length;
-    if (family == AF_INET) {
-      auto* in = reinterpret_cast<sockaddr_in*>(&address);
-      in->sin_family = AF_INET;
-      in->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      length = sizeof *in;
-    } else {
-      auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
-      in6->sin6_family = AF_INET6;
-      in6->sin6_addr = in6addr_loopback;
-      length = sizeof *in6;
-    }
-    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), length), 0);
-    EXPECT_EQ(listen(fd_, 0), 0);
-    EXPECT_EQ(getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    port_ = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
-                                    : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    if (backlog_full) fill_backlog();
-  }
-  ~Listener() {
-    for (int fd : fillers_) close(fd);
-    close(fd_);
-  }
-
-  std::uint16_t port() const { return port_; }
-  int fd() const { return fd_; }
-  std::string url(const char* scheme = "http") const {
-    const std::string host = family_ == AF_INET ? "127.0.0.1" : "[::1]";
-    return std::string(scheme) + "://" + host + ":" + std::to_string(port_) + "/";
-  }
-
- private:
-  void fill_backlog() {
-    // Connections the kernel completes but nobody accepts, until one no longer completes.
-    for (int i = 0; i < 8; ++i) {
-      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      sockaddr_in in{};
-      in.sin_family = AF_INET;
-      in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      in.sin_port = htons(port_);
-      (void)connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);  // non-blocking: it completes or not
-      fillers_.push_back(fd);
-    }
-    usleep(200 * 1000);
-  }
-
-  int family_;
-  int fd_ = -1;
-  std::uint16_t port_ = 0;
-  std::vector<int> fillers_;
-};
 
 url::Url parsed(const std::string& text) {
   auto result = url::parse(text);
@@ -93,7 +36,7 @@ double seconds_for(const std::function<void()>& work) {
 
 TEST(Probe, ListeningPortIsReachable) {
   Listener listener;
-  EXPECT_TRUE(qiro::site::is_reachable(parsed(listener.url())));
+  EXPECT_TRUE(qiro::site::reachable_directly(parsed(listener.url())));
 }
 
 TEST(Probe, ClosedPortIsNot) {
@@ -102,31 +45,31 @@ TEST(Probe, ClosedPortIsNot) {
     Listener gone;
     url = gone.url();
   }
-  EXPECT_FALSE(qiro::site::is_reachable(parsed(url)));
+  EXPECT_FALSE(qiro::site::reachable_directly(parsed(url)));
 }
 
 TEST(Probe, Ipv6Literal) {
   Listener listener(AF_INET6);
-  EXPECT_TRUE(qiro::site::is_reachable(parsed(listener.url())));
+  EXPECT_TRUE(qiro::site::reachable_directly(parsed(listener.url())));
   EXPECT_EQ(qiro::site::probe_addresses(parsed(listener.url()), listener.port()).size(), 1u);
 }
 
 TEST(Probe, ExplicitPortIsUsedInsteadOfTheDefault) {
   Listener listener;
   // https on a port that is not 443: the listener answers only if its port is the one tried.
-  EXPECT_TRUE(qiro::site::is_reachable(parsed(listener.url("https"))));
+  EXPECT_TRUE(qiro::site::reachable_directly(parsed(listener.url("https"))));
 }
 
 TEST(Probe, NameThatCannotResolveIsNotReachableAndTriesNothing) {
   const auto site = parsed("https://no-such-host.invalid/");
   EXPECT_TRUE(qiro::site::probe_addresses(site, 443).empty());
-  EXPECT_FALSE(qiro::site::is_reachable(site));
+  EXPECT_FALSE(qiro::site::reachable_directly(site));
 }
 
 TEST(Probe, ServerThatSwallowsTheHandshakeTimesOutAfterTheLimit) {
   Listener silent(AF_INET, /*backlog_full=*/true);
   bool reachable = true;
-  const double elapsed = seconds_for([&] { reachable = qiro::site::is_reachable(parsed(silent.url())); });
+  const double elapsed = seconds_for([&] { reachable = qiro::site::reachable_directly(parsed(silent.url())); });
   EXPECT_FALSE(reachable);
   EXPECT_GE(elapsed, 2.9);  // the limit is honoured, not cut short
   EXPECT_LT(elapsed, 10.0);
@@ -197,7 +140,7 @@ TEST(Probe, ServerThatAcceptsAndHangsUpCountsAsReachable) {
     const int client = accept(listener.fd(), nullptr, nullptr);
     if (client >= 0) close(client);
   });
-  EXPECT_TRUE(qiro::site::is_reachable(parsed(listener.url("https"))));
+  EXPECT_TRUE(qiro::site::reachable_directly(parsed(listener.url("https"))));
   server.join();
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/core/blocking_pool.h"
+#include "src/app/app_context.h"
 #include "src/navigation/classify.h"
 #include "src/site/first_check.h"
 #include "src/site/reachability.h"
@@ -27,7 +28,7 @@ void check_site(shell::Invocation& invocation) {
     bool reachable = site::first_check().take_reachable();
     if (!reachable) {
       try {
-        reachable = site::is_reachable();
+        reachable = probe_site();
       } catch (...) {
         // A probe that fails to finish counts as unreachable.
       }
@@ -52,6 +53,8 @@ constexpr PageCommand kPageCommands[] = {
 };
 
 }  // namespace
+
+bool probe_site() { return site::is_reachable(app_context().config->web_context.proxy_url); }
 
 bool handle_page_command(shell::Invocation& invocation) {
   for (const auto& command : kPageCommands) {

@@ -17,6 +17,11 @@ namespace qiro {
 // Names are matched exactly; any other name is not ours.
 bool handle_page_command(shell::Invocation& invocation);
 
+// The probe behind check_site: whether the site can be reached now the way the web view
+// reaches it, straight or through the proxy it uses (the web context's own, else the desktop's).
+// Blocks; never on the main thread.
+bool probe_site();
+
 // The names of the commands above.
 std::vector<std::string_view> page_command_names();
 

@@ -11,7 +11,6 @@
 #include "src/app/page_commands.h"
 #include "src/main_window/main_window.h"
 #include "src/site/first_check.h"
-#include "src/site/reachability.h"
 
 namespace qiro {
 namespace {
@@ -22,7 +21,7 @@ class ProbeAhead final : public shell::Facility {
  public:
   std::string_view name() const override { return "probe_ahead"; }
   shell::Status setup(const shell::AppHandle&) override {
-    site::first_check().start([] { return site::is_reachable(); });
+    site::first_check().start(probe_site);
     return {};
   }
 };

@@ -9,14 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 
+#include "src/site/proxy_probe.h"
 #include "src/site/site_url.h"
 
 namespace qiro::site {
@@ -47,31 +43,30 @@ SocketAddress ipv6_address(const url::Ipv6Pieces& pieces, std::uint16_t port) {
   return out;
 }
 
-bool connects(const SocketAddress& address, std::chrono::milliseconds limit) {
-  const int fd = socket(address.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
-  if (fd < 0) return false;
-  bool connected = false;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) {
-    connected = true;
-  } else if (errno == EINPROGRESS) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    pollfd waiting{fd, POLLOUT, 0};
-    int ready;
-    do {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      ready = poll(&waiting, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 1) {
-      int error = 0;
-      socklen_t length = sizeof error;
-      connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-    }
-  }
-  close(fd);
-  return connected;
+OpenSocket connection(const SocketAddress& address, std::chrono::milliseconds limit) {
+  OpenSocket made(socket(address.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+  if (!made) return {};
+  if (connect(made.fd(), reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) return made;
+  if (errno != EINPROGRESS) return {};
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pollfd waiting{made.fd(), POLLOUT, 0};
+  int ready;
+  do {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    ready = poll(&waiting, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+  } while (ready < 0 && errno == EINTR);
+  if (ready != 1) return {};
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (getsockopt(made.fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return {};
+  return made;
 }
 
 }  // namespace
+
+OpenSocket::~OpenSocket() {
+  if (fd_ >= 0) close(fd_);
+}
 
 std::vector<SocketAddress> system_lookup(const std::string& name, std::uint16_t port) {
   addrinfo hints{};
@@ -94,33 +89,7 @@ std::vector<SocketAddress> system_lookup(const std::string& name, std::uint16_t 
 
 std::vector<SocketAddress> lookup_within(const std::string& name, std::uint16_t port, std::chrono::milliseconds limit,
                                          const Lookup& lookup) {
-  // The resolver cannot be interrupted (getaddrinfo waits out every name server's time-outs,
-  // ten seconds and more on a network that drops packets), so the probe stops waiting for it
-  // instead. Whatever outlives the wait is the lookup thread's alone.
-  struct Pending {
-    std::mutex mutex;
-    std::condition_variable answered;
-    std::optional<std::vector<SocketAddress>> addresses;
-  };
-  auto pending = std::make_shared<Pending>();
-  try {
-    std::thread([pending, name, port, lookup] {
-      std::vector<SocketAddress> addresses;
-      try {
-        addresses = lookup(name, port);
-      } catch (...) {
-        // A lookup that fails to finish found nothing.
-      }
-      std::lock_guard lock(pending->mutex);
-      pending->addresses = std::move(addresses);
-      pending->answered.notify_one();
-    }).detach();
-  } catch (const std::system_error&) {
-    return {};  // no thread to look up on: nothing to try
-  }
-  std::unique_lock lock(pending->mutex);
-  if (!pending->answered.wait_for(lock, limit, [&] { return pending->addresses.has_value(); })) return {};
-  return std::move(*pending->addresses);
+  return answer_within<std::vector<SocketAddress>>(limit, [name, port, lookup] { return lookup(name, port); }, {});
 }
 
 std::optional<std::uint16_t> probe_port(const url::Url& site) { return site.port_or_default(); }
@@ -142,18 +111,31 @@ std::vector<SocketAddress> probe_addresses(const url::Url& site, std::uint16_t p
   return {};
 }
 
-bool first_connects(std::span<const SocketAddress> addresses, std::chrono::milliseconds limit) {
+OpenSocket first_connection(std::span<const SocketAddress> addresses, std::chrono::milliseconds limit) {
   for (const auto& address : addresses)
-    if (connects(address, limit)) return true;
-  return false;
+    if (auto open = connection(address, limit)) return open;
+  return {};
 }
 
-bool is_reachable(const url::Url& site) {
+bool first_connects(std::span<const SocketAddress> addresses, std::chrono::milliseconds limit) {
+  return static_cast<bool>(first_connection(addresses, limit));
+}
+
+bool reachable_directly(const url::Url& site) {
   const auto port = probe_port(site);
   if (!port || !site.host()) return false;
   return first_connects(probe_addresses(site, *port));
 }
 
-bool is_reachable() { return is_reachable(*SITE_URL); }
+bool is_reachable(const url::Url& site, GProxyResolver* resolver) {
+  // The ways are tried in the resolver's order, as the web view's connections try them.
+  for (const auto& way : proxies_for(site, resolver))
+    if (reachable_through(site, way)) return true;
+  return false;
+}
+
+bool is_reachable(std::optional<std::string_view> configured_proxy) {
+  return is_reachable(*SITE_URL, web_view_proxy_resolver(configured_proxy).get());
+}
 
 }  // namespace qiro::site

@@ -103,6 +103,23 @@ class _Server(ThreadingHTTPServer):
             super().handle_error(request, client_address)
 
 
+def close_server(server, lock, still_open):
+    """Stops `server` (if any) taking connections, then empties `still_open`, the set (guarded by
+    `lock`) of the sockets of its connections still open, cutting each, as a server that went
+    down would leave them."""
+    if server:
+        server.shutdown()
+        server.server_close()
+    with lock:
+        cut = list(still_open)
+        still_open.clear()
+    for connection in cut:
+        try:
+            connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+
 class Gate:
     """A page that answers 204 once `open` was called (at once from then on); a request that
     waits for it longer than `timeout` s gets 504."""
@@ -155,17 +172,8 @@ class SiteServer:
         for page in self.pages.values():
             if isinstance(page, Gate):
                 page.open()  # lets waiting requests end
-        if self._server:
-            self._server.shutdown()
-            self._server.server_close()
-            self._server = None
-        with self._lock:
-            still_open, self._open = self._open, set()
-        for connection in still_open:
-            try:
-                connection.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
+        close_server(self._server, self._lock, self._open)
+        self._server = None
 
     @property
     def url(self):
