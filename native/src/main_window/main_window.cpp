@@ -19,8 +19,12 @@ const shell::WindowEntry* find_entry(const shell::AppConfig& config, std::string
   return nullptr;
 }
 
-// The window's title is exactly the page's, an empty title included.
-void show_document_title(const shell::WindowHandle& window, const std::string& title) { window.set_title(title); }
+// The window's title is exactly the page's. A page without one gives the window the title it
+// started with, the program's name: a window without a title is listed by the desktop as a
+// blank entry, which the player cannot tell from a stray window.
+void show_document_title(const shell::WindowHandle& window, const std::string& title) {
+  window.set_title(title.empty() ? std::string(window.entry().title) : title);
+}
 
 }  // namespace
 
