@@ -26,6 +26,11 @@ void show_document_title(const shell::WindowHandle& window, const std::string& t
   window.set_title(title.empty() ? std::string(window.entry().title) : title);
 }
 
+shell::FindBarTexts find_bar_texts(bool russian) {
+  if (!russian) return shell::FindBarTexts::english();
+  return {"Найти на странице", "Поиск", "Очистить"};
+}
+
 }  // namespace
 
 shell::Status create_main_window(const shell::AppHandle& app) {
@@ -43,7 +48,9 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.document_committed = committed_document_hook(on_site);
   hooks.permission = permission_hook(on_site);
   hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
-  hooks.download_texts = download_texts(russian_locale());
+  const bool russian = russian_locale();
+  hooks.download_texts = download_texts(russian);
+  hooks.find_bar_texts = find_bar_texts(russian);
   hooks.load_failed = recovery::load_failed_hook();
   hooks.web_process_ended = recovery::web_process_ended_hook();
 
