@@ -4,10 +4,11 @@
 // there, or says that there is no connection and tries again. Texts go in with textContent,
 // never as markup; errors go to the console, never into the page.
 //
-// The native side shows it again when the site is lost, with two parameters: "offline" to
-// begin in the offline state ("countdown", or "button": no try before the button is pressed)
-// unless the page is reloaded, and "return", the site page to go to once the site answers
-// instead of the site's address.
+// The native side shows it again when the site is lost, with two parameters: "start" to begin
+// otherwise than by trying ("offline": in the offline state, counting down; "crashed": saying
+// that the page stopped working, with no try before the button is pressed) unless the page is
+// reloaded, and "return", the site page to go to once the site answers instead of the site's
+// address.
 
 const RETRY_SEC = 5;
 
@@ -16,12 +17,16 @@ const TEXTS = {
     connecting: "Подключение к серверу…",
     offline: "Нет соединения с сервером",
     retryIn: (sec) => `Проверьте интернет. Повторим через ${sec} с`,
+    crashed: "Страница перестала работать",
+    retryCrashed: "Нажмите «Повторить», чтобы открыть её снова",
     retry: "Повторить",
   },
   en: {
     connecting: "Connecting to the server…",
     offline: "No connection to the server",
     retryIn: (sec) => `Check your internet connection. Retrying in ${sec} s`,
+    crashed: "The page stopped working",
+    retryCrashed: "Press Retry to open it again",
     retry: "Retry",
   },
 };
@@ -59,13 +64,12 @@ function showConnecting() {
   retry.hidden = true;
 }
 
-function showOffline({ retryByItself = true } = {}) {
+function showOffline() {
   let left = RETRY_SEC;
   status.textContent = text.offline;
-  retry.hidden = false;
-  hint.hidden = !retryByItself;
-  if (!retryByItself) return;
   hint.textContent = text.retryIn(left);
+  hint.hidden = false;
+  retry.hidden = false;
   countdown = setInterval(() => {
     left -= 1;
     if (left > 0) {
@@ -74,6 +78,15 @@ function showOffline({ retryByItself = true } = {}) {
       connect();
     }
   }, 1000);
+}
+
+// The web process that drew the page kept ending: trying again by itself would only end it
+// again, and the network is not to blame, so the page waits for the player.
+function showCrashed() {
+  status.textContent = text.crashed;
+  hint.textContent = text.retryCrashed;
+  hint.hidden = false;
+  retry.hidden = false;
 }
 
 async function connect() {
@@ -109,7 +122,7 @@ retry.textContent = text.retry;
 retry.addEventListener("click", connect);
 // A reload (F5) is a request to try now, whatever the page was told to begin with.
 const reloaded = performance.getEntriesByType("navigation")[0]?.type === "reload";
-const start = reloaded ? null : params.get("offline");
-if (start === "countdown") showOffline();
-else if (start === "button") showOffline({ retryByItself: false });
+const start = reloaded ? null : params.get("start");
+if (start === "offline") showOffline();
+else if (start === "crashed") showCrashed();
 else connect();

@@ -1,6 +1,7 @@
 """The window recovers by itself when the site goes away under it and when the web process
 that draws its page dies: the splash page's offline state while the site cannot be reached,
-then the page it was going to, or showing, with no splash page left in the history."""
+then the page it was going to, or showing, with no splash page left in the history; a page
+that keeps crashing is said to have stopped working, and waits for the player."""
 
 import os
 import signal
@@ -73,9 +74,18 @@ class Recovery(ProgramTestCase):
         wait_until(lambda: run.title(window) == title, timeout, 0.05, f"the window title {title!r}")
 
     def wait_for_offline_page(self, run, window):
-        """The retry button's box, once the window shows the splash page's offline state."""
+        """The retry button's box, once the window shows the splash page with its retry button:
+        the offline state, or the one of a page that stopped working."""
         self.wait_for_title(run, window, "GemLot")
         return wait_for_offline(self, run, window, 20)
+
+    def assert_says_the_page_stopped_working(self, run, window, languages, words, blames):
+        """The splash page says `words` and nothing of `blames`: the network is not at fault."""
+        text = splash_text(self.display.name, run.geometry(window), languages=languages, showing=words)
+        for said in words:
+            self.assertIn(said, text)
+        for blame in blames:
+            self.assertNotIn(blame, text, "the page blames the network, or counts down to a try by itself")
 
     def click(self, run, window, box=None):
         """A click in the middle of the window, or of `box` in its client area."""
@@ -143,19 +153,17 @@ class Recovery(ProgramTestCase):
             # The page comes back after the dead one, not after a splash page.
             self.wait_for_title(run, window, f"lobby history={entries}")
 
-        # The third and the fourth within the minute: the page waits, and tries only when asked
-        # to, with the retry button or a reload.
+        # The third and the fourth within the minute: the page says that it stopped working,
+        # waits, and tries only when asked to, with the retry button or a reload.
         asked = [("the retry button", lambda box: self.click(run, window, box)),
                  ("F5", lambda box: self.display.run("xdotool", "key", "F5"))]
         for number, (what, ask) in enumerate(asked):
             loads, probes = len(site.requests("/")), len(site.probes())
             self.kill_web_process(run)
             box = self.wait_for_offline_page(run, window)
-            text = splash_text(self.display.name, run.geometry(window), languages="eng",
-                               showing=["No connection to the server"])
-            self.screenshot(f"waiting-offline-{number}")
-            self.assertIn("No connection to the server", text)
-            self.assertNotIn("Retrying in", text, "a countdown runs: the page would try again by itself")
+            self.assert_says_the_page_stopped_working(run, window, "eng", ["The page stopped working", "Retry"],
+                                                      ["No connection", "internet", "Retrying in"])
+            self.screenshot(f"stopped-working-{number}")
             self.assertEqual((len(site.requests("/")), len(site.probes())), (loads, probes))
 
             ask(box)
@@ -164,6 +172,22 @@ class Recovery(ProgramTestCase):
             # one waits for the server to accept it.
             site.wait_for_probes(probes + 1)
             self.wait_for_title(run, window, f"lobby history={4 + number}")
+
+    def test_third_crash_in_a_minute_says_so_in_russian(self):
+        site = start_site(self, {"/": page("lobby", "/")})
+        run = self.program(extra_env=locale_env("ru_RU.UTF-8"))
+        window = run.wait_for_window()
+        self.wait_for_title(run, window, "lobby history=1")
+        for entries in (2, 3):
+            loads = len(site.requests("/"))
+            self.kill_web_process(run)
+            wait_until(lambda: len(site.requests("/")) > loads, 20, 0.05, "the page to load again")
+            self.wait_for_title(run, window, f"lobby history={entries}")
+        self.kill_web_process(run)
+        self.wait_for_offline_page(run, window)
+        self.assert_says_the_page_stopped_working(run, window, "rus", ["Страница перестала работать", "Повторить"],
+                                                  ["Нет соединения", "Проверьте интернет", "Повторим через"])
+        self.screenshot("stopped-working-ru")
 
 
 if __name__ == "__main__":

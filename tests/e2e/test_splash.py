@@ -8,12 +8,21 @@ from harness.locales import locale_env
 from harness.site import Countdown, splash_text, start_site, wait_for_offline
 
 LOBBY = "<!DOCTYPE html><title>lobby</title><script>document.title = 'history=' + history.length;</script>"
-UNTITLED = "<!DOCTYPE html><p>a page without a title</p>"
+
+
+def linked(head, to):
+    """A page that is one link from edge to edge, which tells the site once the link is there."""
+    return (f"<!DOCTYPE html>{head}<body style='margin:0'><a href='{to}' style='display:block;position:fixed;inset:0'>"
+            f"</a><script>fetch('/ready' + location.pathname)</script>")
 
 
 class Splash(ProgramTestCase):
     def wait_for_title(self, run, window, title, timeout=20):
         wait_until(lambda: run.title(window) == title, timeout, 0.05, f"the window title {title!r}")
+
+    def click_middle(self, run, window):
+        g = run.geometry(window)
+        self.display.run("xdotool", "mousemove", str(g.x + g.width // 2), str(g.y + g.height // 2), "click", "1")
 
     def test_reachable_site_takes_the_splash_pages_place(self):
         site = start_site(self, {"/": LOBBY})
@@ -25,12 +34,23 @@ class Splash(ProgramTestCase):
         self.assertEqual(len(loads), 1)
         self.assertLess(site.wait_for_probes(1)[0].time, loads[0].time, "the site was loaded without being probed first")
 
-    def test_window_title_is_the_documents_even_when_empty(self):
-        start_site(self, {"/": UNTITLED})
+    def test_window_title_is_the_documents_and_the_programs_name_for_a_page_without_one(self):
+        # Each untitled page comes after a titled one: the splash page's title is "GemLot" too.
+        chain = [("/", "<title>lobby</title>", "lobby"),
+                 ("/emptied", "<title>emptied</title><script>document.title = ''</script>", "GemLot"),
+                 ("/middle", "<title>middle</title>", "middle"),
+                 ("/untitled", "", "GemLot"),
+                 ("/back", "<title>back</title>", "back")]
+        pages = {path: linked(head, chain[(i + 1) % len(chain)][0]) for i, (path, head, _) in enumerate(chain)}
+        site = start_site(self, pages)
         run = self.program()
         window = run.wait_for_window()
         self.assertEqual(run.title(window), "GemLot")
-        self.wait_for_title(run, window, "")
+        for i, (path, _, title) in enumerate(chain):
+            if i:
+                self.click_middle(run, window)
+            wait_until(lambda path=path: site.requests("/ready" + path), 20, 0.05, f"the page {path}")
+            self.wait_for_title(run, window, title)
 
     def test_unreachable_site_shows_offline_and_moves_on_once_the_server_is_up(self):
         run = self.program()

@@ -26,10 +26,10 @@ TEST(SplashAddress, NamesHowToBeginAndWhereToReturn) {
       {SplashStart::Connect, std::nullopt, "qiro://localhost/index.html"},
       {SplashStart::Connect, parsed("https://gemlot.ru/"),
        "qiro://localhost/index.html?return=https%3A%2F%2Fgemlot.ru%2F"},
-      {SplashStart::OfflineCountdown, parsed("https://gemlot.ru/table/7?seat=2&x=a+b#chat"),
-       "qiro://localhost/index.html?offline=countdown&return="
+      {SplashStart::Offline, parsed("https://gemlot.ru/table/7?seat=2&x=a+b#chat"),
+       "qiro://localhost/index.html?start=offline&return="
        "https%3A%2F%2Fgemlot.ru%2Ftable%2F7%3Fseat%3D2%26x%3Da%2Bb%23chat"},
-      {SplashStart::OfflineButton, std::nullopt, "qiro://localhost/index.html?offline=button"},
+      {SplashStart::Crashed, std::nullopt, "qiro://localhost/index.html?start=crashed"},
   };
   for (const auto& c : cases) EXPECT_EQ(qiro::recovery::splash_address(entry, c.start, c.return_to), c.expected);
 }

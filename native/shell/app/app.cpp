@@ -74,6 +74,19 @@ void first_turn(const AppHandle& handle, AppState& app) {
   if (!status.has_value()) fatal("Failed to setup app: error encountered during setup hook: " + status.error().message);
 }
 
+// GTK 3 names the application's accessible, the name screen readers announce for it, after
+// the program name, which here is the identifier the desktop groups the windows by; the
+// program name must stay so. Its class is GTK's own, with one instance, so the name is taken
+// from the application name there instead.
+void name_accessible_application() {
+  AtkObject* root = atk_get_root();
+  if (!root) return;
+  ATK_OBJECT_GET_CLASS(root)->get_name = [](AtkObject*) -> const gchar* {
+    return guard_c_entry("the application's accessible name", static_cast<const gchar*>(nullptr),
+                         [] { return g_get_application_name(); });
+  };
+}
+
 }  // namespace
 
 AppHandle::AppHandle(std::shared_ptr<detail::AppState> state) : state_(std::move(state)) {}
@@ -175,6 +188,7 @@ Result<App> AppBuilder::build(const AppContext& context) && {
     fatal(std::string("Failed to initialize GTK: cannot open display ") + (display ? display : "(DISPLAY is not set)"));
   }
   gdk_set_program_class(identifier.c_str());  // by default a capitalised copy of the name
+  name_accessible_application();
   bind_main_thread();
 
   auto state = std::make_shared<AppState>();

@@ -1,5 +1,8 @@
 #include "shell/window/find_bar.h"
 
+#include <string_view>
+
+#include "shell/core/gobject_ref.h"
 #include "shell/core/signal.h"
 
 namespace shell {
@@ -84,14 +87,42 @@ void connect_finding(const FindParts& parts, GtkSearchBar* bar) {
                                                    });
 }
 
+// GTK names the field's icons after their icon names ("edit-clear-symbolic"), and names them
+// so again whenever the entry sets an icon, which the search field does at each change of its
+// text; the clear icon's accessible is even made anew each time it comes back. So the names
+// are given after GTK's own handler of every such change, to whichever icons are there.
+void name_field_icons(GtkEntry* field, const FindBarTexts& texts) {
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(field));
+  // The entry's accessible counts only the icons it shows, the primary one first.
+  gint child = 0;
+  for (const auto position : {GTK_ENTRY_ICON_PRIMARY, GTK_ENTRY_ICON_SECONDARY}) {
+    if (gtk_entry_get_icon_storage_type(field, position) == GTK_IMAGE_EMPTY) continue;
+    const auto icon = GRef<AtkObject>::adopt(atk_object_ref_accessible_child(accessible, child++));
+    if (!icon) continue;
+    const std::string& name = position == GTK_ENTRY_ICON_PRIMARY ? texts.search_icon : texts.clear_icon;
+    const char* now = atk_object_get_name(icon.get());
+    if (!now || name != now) atk_object_set_name(icon.get(), name.c_str());
+  }
+}
+
+void name_parts(GtkEntry* field, const FindBarTexts& texts) {
+  atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(field)), texts.field.c_str());
+  name_field_icons(field, texts);
+  connect_signal_after<void(GtkEntry*, GParamSpec*)>(field, "notify", [texts](GtkEntry* changed, GParamSpec* what) {
+    if (std::string_view(what->name).find("icon") != std::string_view::npos) name_field_icons(changed, texts);
+  });
+}
+
 }  // namespace
+
+FindBarTexts FindBarTexts::english() { return {"Find on the page", "Search", "Clear"}; }
 
 std::string match_count_text(guint count) {
   if (count > kMaxCountedMatches) return std::to_string(kMaxCountedMatches) + "+";
   return std::to_string(count);
 }
 
-FindBar add_find_bar(WebKitWebView* web_view) {
+FindBar add_find_bar(WebKitWebView* web_view, const FindBarTexts& texts) {
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(web_view));
 
@@ -112,6 +143,7 @@ FindBar add_find_bar(WebKitWebView* web_view) {
 
   const FindParts parts{web_view, webkit_web_view_get_find_controller(web_view), GTK_ENTRY(field), GTK_LABEL(count)};
   connect_finding(parts, GTK_SEARCH_BAR(bar));
+  name_parts(GTK_ENTRY(field), texts);
   return FindBar{overlay, GTK_SEARCH_BAR(bar), GTK_ENTRY(field)};
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/window/downloads/download_hook.h"
+#include "shell/window/find_bar.h"
 #include "shell/window/permission_prompt.h"
 #include "shell/window/web_view_events.h"
 #include "url/url.h"
@@ -59,6 +60,8 @@ struct WebViewHooks {
   // A download is about to start. Without this hook every download is refused.
   std::function<DownloadAnswer(const WindowHandle&, const DownloadStart&)> download;
   DownloadTexts download_texts = DownloadTexts::english();
+  // What assistive technology calls the find bar's parts.
+  FindBarTexts find_bar_texts = FindBarTexts::english();
   // A load of the top frame failed before any of it was shown; `failing` is its address. True
   // when the program shows something in its place; false leaves the web engine's error page.
   std::function<bool(const WindowHandle&, const url::Url& failing, LoadFailure why)> load_failed;

@@ -70,7 +70,7 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
   if (parts.parent) gtk_window_set_transient_for(state->window, parts.parent);
   state->web_view = make_web_view(parts.web_context, entry);
   state->events = WebViewEvents::attach(state->web_view);
-  const FindBar find = add_find_bar(state->web_view);
+  const FindBar find = add_find_bar(state->web_view, state->hooks.find_bar_texts);
   gtk_container_add(GTK_CONTAINER(state->window), find.content);
   gtk_widget_grab_focus(GTK_WIDGET(state->web_view));
 

@@ -22,8 +22,17 @@ const shell::WindowEntry* find_entry(const shell::AppConfig& config, std::string
   return nullptr;
 }
 
-// The window's title is exactly the page's, an empty title included.
-void show_document_title(const shell::WindowHandle& window, const std::string& title) { window.set_title(title); }
+// The window's title is exactly the page's. A page without one gives the window the title it
+// started with, the program's name: a window without a title is listed by the desktop as a
+// blank entry, which the player cannot tell from a stray window.
+void show_document_title(const shell::WindowHandle& window, const std::string& title) {
+  window.set_title(title.empty() ? std::string(window.entry().title) : title);
+}
+
+shell::FindBarTexts find_bar_texts(bool russian) {
+  if (!russian) return shell::FindBarTexts::english();
+  return {"Найти на странице", "Поиск", "Очистить"};
+}
 
 }  // namespace
 
@@ -57,9 +66,11 @@ shell::Status create_main_window(const shell::AppHandle& app) {
                                                             bool allowed) {
     if (kind == shell::PermissionKind::Notifications) keep_notification_answer(app, settings, site_origin, allowed);
   };
-  hooks.permission_texts = notification_texts(russian_locale());
+  const bool russian = russian_locale();
+  hooks.permission_texts = notification_texts(russian);
   hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
-  hooks.download_texts = download_texts(russian_locale());
+  hooks.download_texts = download_texts(russian);
+  hooks.find_bar_texts = find_bar_texts(russian);
   hooks.load_failed = recovery::load_failed_hook();
   hooks.web_process_ended = recovery::web_process_ended_hook();
 

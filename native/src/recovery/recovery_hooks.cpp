@@ -22,7 +22,7 @@ std::function<bool(const shell::WindowHandle&, const url::Url&, shell::LoadFailu
     if (why != shell::LoadFailure::Network || verdict_of(failing) != NavigationVerdict::Site) return false;
     // Not behind the page that was shown, when that was a splash page itself: going back must
     // not land on a page that only ever moves on.
-    window.run_on_web_view([address = splash_address(window.entry(), SplashStart::OfflineCountdown, failing)](
+    window.run_on_web_view([address = splash_address(window.entry(), SplashStart::Offline, failing)](
                                WebKitWebView* view) { shell::load_in_place_of_packaged_page(view, address); });
     return true;
   };
@@ -39,8 +39,7 @@ std::function<void(const shell::WindowHandle&, const std::optional<url::Url>&)> 
       return;
     }
     const auto return_to = verdict == NavigationVerdict::Site ? shown : std::nullopt;
-    window.navigate(
-        splash_address(window.entry(), too_many ? SplashStart::OfflineButton : SplashStart::Connect, return_to));
+    window.navigate(splash_address(window.entry(), too_many ? SplashStart::Crashed : SplashStart::Connect, return_to));
   };
 }
 

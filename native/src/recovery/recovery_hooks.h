@@ -14,8 +14,8 @@ namespace qiro::recovery {
 std::function<bool(const shell::WindowHandle&, const url::Url&, shell::LoadFailure)> load_failed_hook();
 
 // A crashed or killed web process: the page it showed comes back through the splash page's
-// probe, or, at the third crash within a minute, the splash page waits offline for the retry
-// button instead of trying again by itself.
+// probe, or, at the third crash within a minute, the splash page says that the page stopped
+// working and waits for the retry button instead of trying again by itself.
 std::function<void(const shell::WindowHandle&, const std::optional<url::Url>&)> web_process_ended_hook();
 
 }  // namespace qiro::recovery

@@ -39,8 +39,8 @@ std::string splash_address(const shell::WindowEntry& entry, SplashStart start,
     address.append(name).push_back('=');
     append_query_value(address, value);
   };
-  if (start == SplashStart::OfflineCountdown) add("offline", "countdown");
-  if (start == SplashStart::OfflineButton) add("offline", "button");
+  if (start == SplashStart::Offline) add("start", "offline");
+  if (start == SplashStart::Crashed) add("start", "crashed");
   if (return_to) add("return", return_to->href());
   return address;
 }

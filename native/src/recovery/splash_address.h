@@ -8,9 +8,10 @@
 
 namespace qiro::recovery {
 
-// How the splash page begins: trying the site at once, as at start, or in its offline state,
-// counting down to the next try or waiting for the retry button.
-enum class SplashStart { Connect, OfflineCountdown, OfflineButton };
+// How the splash page begins: trying the site at once, as at start; in its offline state,
+// counting down to the next try; or saying that the page stopped working and waiting for the
+// retry button.
+enum class SplashStart { Connect, Offline, Crashed };
 
 // The address of the window's splash page (its entry's start page) beginning as `start` and
 // going to `return_to` instead of the site's address once the site answers. The page asks

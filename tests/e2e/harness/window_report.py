@@ -26,8 +26,10 @@ class ReportingProgram(Program):
 
 
 def start_reporting_program(test, **kwargs):
-    """A run of the reporting variant on `test`'s display and bus, stopped when the test ends."""
-    run = ReportingProgram(os.environ["QIRO_E2E_WINDOW_REPORT_PROGRAM"], kwargs.pop("home", test.home),
-                           display=test.display, bus=test.bus, **kwargs)
+    """A run of the reporting variant, on `test`'s display and bus unless told otherwise, stopped
+    when the test ends."""
+    kwargs.setdefault("display", test.display)
+    kwargs.setdefault("bus", test.bus)
+    run = ReportingProgram(os.environ["QIRO_E2E_WINDOW_REPORT_PROGRAM"], kwargs.pop("home", test.home), **kwargs)
     test.addCleanup(run.stop)
     return run.start()

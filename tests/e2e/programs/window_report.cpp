@@ -3,10 +3,14 @@
 //   navigation <kind> <address>   every navigation the web view asks the policy about, in
 //                                 the order asked (kind: link, reload, back-forward, other);
 //   menu <action>,<action>,...    the items of a context menu as the window offers them;
-//   find count <text>             the find bar's count as it changes.
+//   find count <text>             the find bar's count as it changes, followed by
+//   find names <role> <name>|...  the find field's accessible role and name, and its icons';
+//   application name <name>       the application's accessible name, at the start.
+// The accessible names are the ones the accessibility bridge reads, asked for in the process.
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "src/app/app_context.h"
 #include "src/app/run.h"
@@ -60,16 +64,41 @@ gboolean report_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitH
   return FALSE;  // the menu shows as the window left it
 }
 
-// The find bar's count is the one label in the window.
-void report_find_count(GtkWidget* widget, gpointer) {
-  if (GTK_IS_LABEL(widget)) {
-    g_signal_connect(widget, "notify::label", G_CALLBACK(+[](GtkLabel* label, GParamSpec*, gpointer) {
-                       say(std::string("find count ") + gtk_label_get_label(label));
-                     }),
-                     nullptr);
-    return;
+std::string role_and_name(AtkObject* accessible) {
+  const char* name = atk_object_get_name(accessible);
+  return std::string(atk_role_get_name(atk_object_get_role(accessible))) + " " + (name ? name : "");
+}
+
+// The field and what it holds, as an assistive technology walks them.
+std::string accessible_names(GtkWidget* field) {
+  AtkObject* accessible = gtk_widget_get_accessible(field);
+  std::string line = role_and_name(accessible);
+  for (gint i = 0; i < atk_object_get_n_accessible_children(accessible); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(accessible, i);
+    if (!child) continue;
+    line += "|" + role_and_name(child);
+    g_object_unref(child);
   }
-  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), report_find_count, nullptr);
+  return line;
+}
+
+// The find bar's count is the one label in the window, its field the one entry.
+void find_parts(GtkWidget* widget, gpointer parts) {
+  auto& [count, field] = *static_cast<std::pair<GtkWidget*, GtkWidget*>*>(parts);
+  if (GTK_IS_LABEL(widget)) count = widget;
+  if (GTK_IS_ENTRY(widget)) field = widget;
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), find_parts, parts);
+}
+
+void report_find_bar(GtkWidget* window) {
+  std::pair<GtkWidget*, GtkWidget*> parts{nullptr, nullptr};
+  find_parts(window, &parts);
+  if (!parts.first || !parts.second) return;
+  g_signal_connect(parts.first, "notify::label", G_CALLBACK(+[](GtkLabel* label, GParamSpec*, gpointer field) {
+                     say(std::string("find count ") + gtk_label_get_label(label));
+                     say("find names " + accessible_names(static_cast<GtkWidget*>(field)));
+                   }),
+                   parts.second);
 }
 
 }  // namespace
@@ -81,6 +110,8 @@ int main() {
     const auto window = app.window(qiro::kMainWindowLabel);
     if (!window) return;
     g_signal_connect(window->web_view(), "context-menu", G_CALLBACK(report_menu), nullptr);
-    report_find_count(GTK_WIDGET(window->gtk_window()), nullptr);
+    report_find_bar(GTK_WIDGET(window->gtk_window()));
+    const char* name = atk_object_get_name(atk_get_root());
+    say(std::string("application name ") + (name ? name : ""));
   });
 }
