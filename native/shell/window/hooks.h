@@ -7,6 +7,7 @@
 
 #include "shell/window/downloads/download_hook.h"
 #include "shell/window/web_view_events.h"
+#include "shell/window/window_note.h"
 #include "url/url.h"
 
 namespace shell {
@@ -53,6 +54,8 @@ struct WebViewHooks {
   // A download is about to start. Without this hook every download is refused.
   std::function<DownloadAnswer(const WindowHandle&, const DownloadStart&)> download;
   DownloadTexts download_texts = DownloadTexts::english();
+  // The words of the window's notes (full screen, sound).
+  NoteTexts note_texts = NoteTexts::english();
   // A load of the top frame failed before any of it was shown; `failing` is its address. True
   // when the program shows something in its place; false leaves the web engine's error page.
   std::function<bool(const WindowHandle&, const url::Url& failing, LoadFailure why)> load_failed;

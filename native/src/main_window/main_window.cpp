@@ -5,6 +5,7 @@
 #include "shell/core/fatal.h"
 #include "src/main_window/downloads.h"
 #include "src/main_window/media.h"
+#include "src/main_window/notes.h"
 #include "src/main_window/site_document.h"
 #include "src/navigation/hand_out.h"
 #include "src/navigation/hooks.h"
@@ -39,7 +40,9 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.document_committed = committed_document_hook(on_site);
   hooks.permission = permission_hook(on_site);
   hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
-  hooks.download_texts = download_texts(russian_locale());
+  const bool russian = russian_locale();
+  hooks.download_texts = download_texts(russian);
+  hooks.note_texts = note_texts(russian);
   hooks.load_failed = recovery::load_failed_hook();
   hooks.web_process_ended = recovery::web_process_ended_hook();
 

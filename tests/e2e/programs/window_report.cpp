@@ -3,11 +3,17 @@
 //   navigation <kind> <address>   every navigation the web view asks the policy about, in
 //                                 the order asked (kind: link, reload, back-forward, other);
 //   menu <action>,<action>,...    the items of a context menu as the window offers them;
-//   find count <text>             the find bar's count as it changes.
+//   find count <text>             the find bar's count as it changes;
+//   muted <0|1>                   the web view's sound as WebKit has it: once as the window
+//                                 is set up, then as it changes;
+//   playing audio <0|1>           whether WebKit counts the page as playing sound, as it changes;
+//   note <text>, note gone        the window's note as it shows, changes and goes.
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "shell/window/window_note.h"
 #include "src/app/app_context.h"
 #include "src/app/run.h"
 #include "src/main_window/main_window.h"
@@ -60,8 +66,27 @@ gboolean report_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitH
   return FALSE;  // the menu shows as the window left it
 }
 
-// The find bar's count is the one label in the window.
+void report_muted(WebKitWebView* web_view) {
+  say(std::string("muted ") + (webkit_web_view_get_is_muted(web_view) ? "1" : "0"));
+}
+
+void report_note(GtkWidget* note) { say(std::string("note ") + gtk_label_get_text(GTK_LABEL(note))); }
+
+void watch_note(GtkWidget* note) {
+  g_signal_connect(note, "map", G_CALLBACK(report_note), nullptr);
+  g_signal_connect(note, "unmap", G_CALLBACK(+[](GtkWidget*, gpointer) { say("note gone"); }), nullptr);
+  g_signal_connect(note, "notify::label", G_CALLBACK(+[](GtkWidget* label, GParamSpec*, gpointer) {
+                     if (gtk_widget_get_mapped(label)) report_note(label);
+                   }),
+                   nullptr);
+}
+
+// The find bar's count is the one label in the window besides the note.
 void report_find_count(GtkWidget* widget, gpointer) {
+  if (GTK_IS_LABEL(widget) && std::string_view(gtk_widget_get_name(widget)) == shell::WindowNote::kWidgetName) {
+    watch_note(widget);
+    return;
+  }
   if (GTK_IS_LABEL(widget)) {
     g_signal_connect(widget, "notify::label", G_CALLBACK(+[](GtkLabel* label, GParamSpec*, gpointer) {
                        say(std::string("find count ") + gtk_label_get_label(label));
@@ -82,5 +107,13 @@ int main() {
     if (!window) return;
     g_signal_connect(window->web_view(), "context-menu", G_CALLBACK(report_menu), nullptr);
     report_find_count(GTK_WIDGET(window->gtk_window()), nullptr);
+    WebKitWebView* web_view = window->web_view();
+    report_muted(web_view);
+    g_signal_connect(web_view, "notify::is-muted",
+                     G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer) { report_muted(view); }), nullptr);
+    g_signal_connect(web_view, "notify::is-playing-audio", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer) {
+                       say(std::string("playing audio ") + (webkit_web_view_is_playing_audio(view) ? "1" : "0"));
+                     }),
+                     nullptr);
   });
 }
