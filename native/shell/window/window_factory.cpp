@@ -65,7 +65,9 @@ void refuse_warm_up_loads(const std::shared_ptr<WindowInstance>& state) {
 //                             the program (navigation, new windows)
 //   answers and loads         compositing (open_window), the program (committed documents,
 //                             failed loads, ended web processes), the zoom facility
-//   what a page asks          the program (permissions, titles), page dialogs, context menu
+//   what a page asks          the program (permissions, titles), page dialogs, context menu,
+//                             the window's keys (a page's full screen, for its note)
+//   the web view's sound      the sound facility (keeps each change)
 //   downloads                 downloads, to their end
 //   the pointer               the window's keys (history buttons, Ctrl with the wheel)
 // Facilities add theirs as the window is created (Facility::window_created).
