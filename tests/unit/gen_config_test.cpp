@@ -64,6 +64,20 @@ TEST(CompiledInConfiguration, HoldsTheShippedValues) {
   EXPECT_EQ(entry.background_color->alpha, 255);
 }
 
+// Each way a window may treat autoplay reaches its entry as that value, and nothing else.
+TEST(GeneratedConfiguration, NamesTheAutoplayRuleTheEntryGives) {
+  const std::pair<const char*, const char*> kCases[] = {{"allow", "shell::Autoplay::Allow"},
+                                                        {"withoutSound", "shell::Autoplay::WithoutSound"},
+                                                        {"deny", "shell::Autoplay::Deny"}};
+  for (const auto& [value, emitted] : kCases) {
+    SCOPED_TRACE(value);
+    auto document = read_json(QIRO_APP_CONFIG_JSON);
+    document["windows"][0]["autoplay"] = value;
+    const auto text = config::generate_app_config(document, one_icon(), "app.json", "qiro::generated", "app_config");
+    EXPECT_NE(text.find(std::string(".autoplay = ") + emitted + ","), std::string::npos) << text;
+  }
+}
+
 // Every size the build lists reaches the window with its file's pixels; the small ones, drawn
 // for their size, keep the icon theme's margin clear around the square.
 TEST(CompiledInConfiguration, CarriesEveryShippedIconSize) {
@@ -153,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "windows[0].backgroundColor"},
         BadValue{"BadThrottling", kApp, [](auto& d) { d["windows"][0]["backgroundThrottling"] = "sometimes"; },
                  "windows[0].backgroundThrottling"},
+        BadValue{"BadAutoplay", kApp, [](auto& d) { d["windows"][0]["autoplay"] = "sometimes"; },
+                 "windows[0].autoplay: expected \"allow\""},
+        BadValue{"AutoplayNotText", kApp, [](auto& d) { d["windows"][0]["autoplay"] = true; }, "windows[0].autoplay"},
         BadValue{"EmptyPolicy", kApp, [](auto& d) { d["security"]["contentSecurityPolicy"] = ""; },
                  "security.contentSecurityPolicy"},
         BadValue{"GrantsInConfiguration", kApp, [](auto& d) { d["security"]["grants"] = {"core:default"}; },

@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"f11", kAfter, GDK_KEY_F11, 0, act::toggle_fullscreen},
         KeyCase{"escape", kAfter, GDK_KEY_Escape, 0, act::leave_fullscreen},
         KeyCase{"ctrl_f", kAfter, GDK_KEY_f, kCtrl, act::find}, KeyCase{"ctrl_p", kAfter, GDK_KEY_p, kCtrl, act::print},
+        KeyCase{"ctrl_m", kAfter, GDK_KEY_m, kCtrl, act::toggle_mute},
+        KeyCase{"ctrl_m_with_caps_lock", kAfter, GDK_KEY_M, kCtrl | GDK_LOCK_MASK, act::toggle_mute},
+        // A game may take Ctrl+M for itself: the window has it only after the page.
+        KeyCase{"ctrl_m_before_the_page_is_the_pages", kBefore, GDK_KEY_m, kCtrl, nullptr},
+        KeyCase{"ctrl_shift_m", kAfter, GDK_KEY_M, kCtrl | kShift, nullptr},
         KeyCase{"ctrl_equal", kBefore, GDK_KEY_equal, kCtrl, act::zoom_in},
         // "+" is Shift with "=" on many layouts: Shift only chose the symbol.
         KeyCase{"ctrl_plus", kBefore, GDK_KEY_plus, kCtrl | kShift, act::zoom_in},

@@ -34,6 +34,10 @@ enum class Theme { Light, Dark };
 // Whether a hidden or background page may be slowed down by the engine.
 enum class BackgroundThrottling { Throttle, Disabled };
 
+// Whether a page's audio and video may start playing before the user has clicked or typed in
+// it. WithoutSound is WebKit's own rule: only media with no sound, or muted.
+enum class Autoplay { Allow, WithoutSound, Deny };
+
 // One window the application may open. Sizes are logical pixels; unset optionals leave the
 // matter to GTK, WebKit or the window manager.
 struct WindowEntry {
@@ -64,6 +68,7 @@ struct WindowEntry {
   std::optional<Rgba> background_color;
   bool zoom_hotkeys_enabled = false;
   BackgroundThrottling background_throttling = BackgroundThrottling::Throttle;
+  Autoplay autoplay = Autoplay::WithoutSound;
   std::optional<std::string_view> user_agent;
   bool javascript_disabled = false;
   std::optional<bool> devtools;

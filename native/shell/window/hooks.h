@@ -9,6 +9,7 @@
 #include "shell/window/find_bar.h"
 #include "shell/window/permission_prompt.h"
 #include "shell/window/web_view_events.h"
+#include "shell/window/window_note.h"
 #include "url/url.h"
 
 namespace shell {
@@ -62,6 +63,8 @@ struct WebViewHooks {
   DownloadTexts download_texts = DownloadTexts::english();
   // What assistive technology calls the find bar's parts.
   FindBarTexts find_bar_texts = FindBarTexts::english();
+  // The words of the window's notes (full screen, sound).
+  NoteTexts note_texts = NoteTexts::english();
   // A load of the top frame failed before any of it was shown; `failing` is its address. True
   // when the program shows something in its place; false leaves the web engine's error page.
   std::function<bool(const WindowHandle&, const url::Url& failing, LoadFailure why)> load_failed;

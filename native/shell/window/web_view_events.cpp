@@ -25,6 +25,8 @@ struct WebViewEvents::Parts {
   std::function<bool(WebKitNotification*)> notifications;
   std::vector<std::function<void(std::string_view)>> title_watchers;
   std::vector<std::function<void(double)>> zoom_watchers;
+  std::vector<std::function<void()>> page_fullscreen_watchers;
+  std::vector<std::function<void(bool)>> muted_watchers;
   std::function<void(WebKitDownload*)> downloads;
   std::function<bool(const GdkEventButton&)> buttons;
   std::function<bool(const GdkEventScroll&)> scrolling;
@@ -220,6 +222,15 @@ void connect_page_requests(WebKitWebView* web_view, const std::shared_ptr<Parts>
       web_view, "notify::zoom-level", [parts](WebKitWebView* view, GParamSpec*) {
         tell_each(parts->zoom_watchers, "a zoom watcher", webkit_web_view_get_zoom_level(view));
       });
+  // Left unhandled: WebKit's own handler makes the window full screen.
+  connect_signal<gboolean(WebKitWebView*)>(web_view, "enter-fullscreen", [parts](WebKitWebView*) -> gboolean {
+    tell_each(parts->page_fullscreen_watchers, "a full-screen watcher");
+    return FALSE;
+  });
+  connect_signal<void(WebKitWebView*, GParamSpec*)>(
+      web_view, "notify::is-muted", [parts](WebKitWebView* view, GParamSpec*) {
+        tell_each(parts->muted_watchers, "a mute watcher", webkit_web_view_get_is_muted(view) != FALSE);
+      });
 }
 
 void connect_pointer(WebKitWebView* web_view, const std::shared_ptr<Parts>& parts) {
@@ -307,6 +318,12 @@ void WebViewEvents::watch_title(std::function<void(std::string_view)> watcher) {
 }
 void WebViewEvents::watch_zoom_level(std::function<void(double)> watcher) {
   parts().zoom_watchers.push_back(std::move(watcher));
+}
+void WebViewEvents::watch_page_fullscreen(std::function<void()> watcher) {
+  parts().page_fullscreen_watchers.push_back(std::move(watcher));
+}
+void WebViewEvents::watch_muted(std::function<void(bool)> watcher) {
+  parts().muted_watchers.push_back(std::move(watcher));
 }
 void WebViewEvents::handle_downloads(std::function<void(WebKitDownload*)> handler) {
   set_once(parts().downloads, std::move(handler), "one download handler");

@@ -87,6 +87,11 @@ class WebViewEvents {
   // The page's title changed; empty when it has none.
   void watch_title(std::function<void(std::string_view title)> watcher);
   void watch_zoom_level(std::function<void(double level)> watcher);
+  // A page asked for full screen (an element's requestFullscreen). WebKit makes the window full
+  // screen after every watcher has seen it.
+  void watch_page_fullscreen(std::function<void()> watcher);
+  // The web view's sound was turned off or on, by whatever turned it.
+  void watch_muted(std::function<void(bool muted)> watcher);
 
   // Each download this web view starts. Without a handler, or when it fails, it is cancelled
   // before it writes anything: WebKit's own course would save it silently.

@@ -45,6 +45,7 @@ bool toggle_fullscreen(ActionTarget& target) {
   } else {
     target.fullscreen_by_key = true;
     gtk_window_fullscreen(target.window);
+    target.note->show(target.texts.leave_fullscreen, NoteTopic::Fullscreen);
   }
   return true;
 }
@@ -72,6 +73,13 @@ bool print(ActionTarget& target) {
   if (webkit_print_operation_run_dialog(operation.get(), target.window) == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT)
     connect_signal_once<void(WebKitPrintOperation*)>(operation.get(), "finished",
                                                      [operation](WebKitPrintOperation*) {});
+  return true;
+}
+
+bool toggle_mute(ActionTarget& target) {
+  const bool muted = !webkit_web_view_get_is_muted(target.web_view);
+  webkit_web_view_set_is_muted(target.web_view, muted);
+  target.note->show(muted ? target.texts.sound_off : target.texts.sound_on, NoteTopic::Sound);
   return true;
 }
 

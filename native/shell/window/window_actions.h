@@ -3,7 +3,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
 #include "shell/window/find_bar.h"
+#include "shell/window/window_note.h"
 
 namespace shell {
 
@@ -13,6 +16,8 @@ struct ActionTarget {
   GtkWindow* window = nullptr;
   WebKitWebView* web_view = nullptr;
   FindBar find;
+  std::shared_ptr<WindowNote> note;
+  NoteTexts texts;
   // Whether the present full screen came from F11, the only one Escape leaves.
   bool fullscreen_by_key = false;
 };
@@ -27,6 +32,7 @@ bool reload(ActionTarget& target);
 bool reload_bypassing_cache(ActionTarget& target);
 bool go_back(ActionTarget& target);
 bool go_forward(ActionTarget& target);
+// Going full screen says for a moment that Escape leaves it.
 bool toggle_fullscreen(ActionTarget& target);
 // Only out of a full screen that F11 entered: one the window was restored into, or that a
 // page asked for, stays.
@@ -34,6 +40,8 @@ bool leave_fullscreen(ActionTarget& target);
 bool close(ActionTarget& target);
 bool find(ActionTarget& target);
 bool print(ActionTarget& target);
+// The web view's sound off or on, and a note saying which.
+bool toggle_mute(ActionTarget& target);
 bool zoom_in(ActionTarget& target);
 bool zoom_out(ActionTarget& target);
 bool zoom_reset(ActionTarget& target);

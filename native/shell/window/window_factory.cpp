@@ -13,15 +13,32 @@
 #include "shell/window/script_dialogs.h"
 #include "shell/window/window.h"
 #include "shell/window/window_keys.h"
+#include "shell/window/window_note.h"
 
 namespace shell::detail {
 namespace {
 
+WebKitAutoplayPolicy autoplay_policy(Autoplay autoplay) {
+  switch (autoplay) {
+    case Autoplay::Allow:
+      return WEBKIT_AUTOPLAY_ALLOW;
+    case Autoplay::Deny:
+      return WEBKIT_AUTOPLAY_DENY;
+    case Autoplay::WithoutSound:
+      break;
+  }
+  return WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND;
+}
+
 WebKitWebView* make_web_view(WebKitWebContext* web_context, const WindowEntry& entry) {
   auto settings = make_web_settings(entry);
   auto content = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-  auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings",
-                                                settings.get(), "user-content-manager", content.get(), nullptr));
+  // The web view takes its policies only as it is made.
+  auto policies = GRef<WebKitWebsitePolicies>::adopt(
+      webkit_website_policies_new_with_policies("autoplay", autoplay_policy(entry.autoplay), nullptr));
+  auto* web_view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings", settings.get(),
+                                   "user-content-manager", content.get(), "website-policies", policies.get(), nullptr));
   if (entry.transparent) {
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(web_view, &clear);
@@ -50,7 +67,9 @@ void refuse_warm_up_loads(const std::shared_ptr<WindowInstance>& state) {
 //   answers and loads         compositing (open_window), the program (committed documents,
 //                             failed loads, ended web processes), the zoom facility
 //   what a page asks          the program (permissions, which may ask the user, titles), page
-//                             dialogs, context menu, notifications (to the desktop)
+//                             dialogs, context menu, notifications (to the desktop), the
+//                             window's keys (a page's full screen, for its note)
+//   the web view's sound      the sound facility (keeps each change)
 //   downloads                 downloads, to their end
 //   the pointer               the window's keys (history buttons, Ctrl with the wheel)
 // Facilities add theirs as the window is created (Facility::window_created).
@@ -64,7 +83,7 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
   state->entry = &entry;
   state->hooks = std::move(hooks);
 
-  // The GTK window holding the web view, with the find bar over it.
+  // The GTK window holding the web view, with the find bar and the notes over it.
   state->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   apply_window_entry(state->window, entry, context.config->window_icons);
   if (parts.parent) gtk_window_set_transient_for(state->window, parts.parent);
@@ -75,7 +94,8 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
   gtk_widget_grab_focus(GTK_WIDGET(state->web_view));
 
   // The window's own parts.
-  attach_window_keys(state->window, state->web_view, state->events, find, entry.zoom_hotkeys_enabled);
+  attach_window_keys(state->window, state->web_view, state->events, find, WindowNote::attach(GTK_OVERLAY(find.content)),
+                     state->hooks.note_texts, entry.zoom_hotkeys_enabled);
   attach_context_menu_policy(state->events, entry.devtools.value_or(false));
   attach_script_dialogs(state->window, state->events, std::string(entry.title));
   attach_downloads(state);

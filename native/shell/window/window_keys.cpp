@@ -45,6 +45,7 @@ constexpr KeyBinding kBindings[] = {
     {GDK_KEY_q, kCtrl, KeyTurn::AfterPage, act::close},
     {GDK_KEY_f, kCtrl, KeyTurn::AfterPage, act::find},
     {GDK_KEY_p, kCtrl, KeyTurn::AfterPage, act::print},
+    {GDK_KEY_m, kCtrl, KeyTurn::AfterPage, act::toggle_mute},
 };
 
 // Alt with an arrow, in the page: a script of a world of its own (the page cannot reach it)
@@ -163,17 +164,21 @@ WindowAction button_action(guint button) {
 }
 
 void attach_window_keys(GtkWindow* window, WebKitWebView* web_view, WebViewEvents& events, FindBar find,
-                        bool zoom_keys) {
-  auto target = std::make_shared<ActionTarget>(ActionTarget{window, web_view, find});
+                        std::shared_ptr<WindowNote> note, NoteTexts texts, bool zoom_keys) {
+  auto target = std::make_shared<ActionTarget>(ActionTarget{window, web_view, find, std::move(note), std::move(texts)});
   auto sent_to_page = std::make_shared<KeysSentToPage>();
 
   connect_signal<gboolean(GtkWidget*, GdkEventWindowState*)>(
       window, "window-state-event", [target](GtkWidget*, GdkEventWindowState* event) -> gboolean {
         const bool left = (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) &&
                           !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN);
-        if (left) target->fullscreen_by_key = false;
+        if (!left) return FALSE;
+        target->fullscreen_by_key = false;
+        target->note->end(NoteTopic::Fullscreen);
         return FALSE;
       });
+  // A page's full screen: WebKit leaves it on Escape.
+  events.watch_page_fullscreen([target] { target->note->show(target->texts.leave_fullscreen, NoteTopic::Fullscreen); });
 
   // The window's own handler runs before GTK hands the key to the focused web view.
   connect_signal<gboolean(GtkWidget*, GdkEventKey*)>(

@@ -3,11 +3,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <span>
 
 #include "shell/window/find_bar.h"
 #include "shell/window/web_view_events.h"
 #include "shell/window/window_actions.h"
+#include "shell/window/window_note.h"
 
 namespace shell {
 
@@ -45,8 +47,9 @@ WindowAction button_action(guint button);
 
 // Gives the window its keys, the mouse's history buttons and, with `zoom_keys`, the zoom keys
 // and Ctrl with the wheel. A letter key under another keyboard layout (Russian, say) counts
-// as the key in its place on the first layout, as with GTK's own accelerators.
+// as the key in its place on the first layout, as with GTK's own accelerators. The keys' notes
+// go to `note` in the words of `texts`; so does the note of a full screen a page asked for.
 void attach_window_keys(GtkWindow* window, WebKitWebView* web_view, WebViewEvents& events, FindBar find,
-                        bool zoom_keys);
+                        std::shared_ptr<WindowNote> note, NoteTexts texts, bool zoom_keys);
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "shell/facilities/opener/opener.h"
 #include "shell/facilities/settings/settings_facility.h"
 #include "shell/facilities/single_instance/single_instance.h"
+#include "shell/facilities/sound/sound_facility.h"
 #include "shell/facilities/window_state/window_state_facility.h"
 #include "shell/facilities/zoom_level/zoom_level_facility.h"
 #include "src/app/app_context.h"
@@ -46,8 +47,10 @@ void run_with(const shell::AppContext& context, std::function<void(const shell::
       shell::window_state::WindowAspects::all().without(shell::window_state::Aspect::Visible)));
   // The page zoom the user chose on the site comes back with it.
   builder.register_facility(std::make_unique<shell::zoom_level::ZoomLevelFacility>());
-  // The program's own settings (none yet), kept beside the window's state.
+  // The program's own settings, kept beside the window's state.
   builder.register_facility(std::make_unique<shell::SettingsFacility>());
+  // The window's sound, off or on, comes back as it was left; kept in those settings.
+  builder.register_facility(std::make_unique<shell::SoundFacility>());
   // Links leave the window only through the navigation and new-window hooks, which use it.
   builder.register_facility(std::make_unique<shell::Opener>());
 

@@ -6,6 +6,7 @@
 #include "shell/facilities/settings/settings_facility.h"
 #include "src/main_window/downloads.h"
 #include "src/main_window/media.h"
+#include "src/main_window/notes.h"
 #include "src/main_window/notifications.h"
 #include "src/main_window/site_document.h"
 #include "src/navigation/hand_out.h"
@@ -71,6 +72,7 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
   hooks.download_texts = download_texts(russian);
   hooks.find_bar_texts = find_bar_texts(russian);
+  hooks.note_texts = note_texts(russian);
   hooks.load_failed = recovery::load_failed_hook();
   hooks.web_process_ended = recovery::web_process_ended_hook();
 

@@ -141,6 +141,15 @@ std::string emit_window(JsonObject entry, WebContextSettings& web_context) {
     entry.fail("backgroundThrottling", "expected \"disabled\" or \"throttle\"");
   out += field("background_throttling", throttling == "disabled" ? "shell::BackgroundThrottling::Disabled"
                                                                  : "shell::BackgroundThrottling::Throttle");
+  static const std::pair<const char*, const char*> kAutoplay[] = {
+      {"allow", "shell::Autoplay::Allow"},
+      {"withoutSound", "shell::Autoplay::WithoutSound"},
+      {"deny", "shell::Autoplay::Deny"},
+  };
+  const auto autoplay = entry.string("autoplay");
+  const auto* policy = std::ranges::find(kAutoplay, autoplay, &std::pair<const char*, const char*>::first);
+  if (policy == std::end(kAutoplay)) entry.fail("autoplay", "expected \"allow\", \"withoutSound\" or \"deny\"");
+  out += field("autoplay", policy->second);
   const bool incognito = entry.boolean("incognito");
   const auto data_directory = entry.optional_string("dataDirectory");
   const auto proxy_url = entry.optional_string("proxyUrl");

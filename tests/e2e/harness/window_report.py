@@ -1,5 +1,6 @@
 """The program variant that reports what its window does (tests/e2e/programs/window_report.cpp):
-the navigations its web view asks about, the context menu's items, the find bar's count."""
+the navigations its web view asks about, the context menu's items, the find bar's count, the web
+view's sound and the window's note."""
 
 import os
 
@@ -9,7 +10,8 @@ from .waits import wait_until
 
 class ReportingProgram(Program):
     def reported(self, kind):
-        """The reports of one kind ("navigation", "menu", "find count"), oldest first."""
+        """The reports of one kind ("navigation", "menu", "find count", "muted", "note"...), oldest
+        first."""
         prefix = kind + " "
         return [line[len(prefix):] for line in self.stdout().splitlines() if line.startswith(prefix)]
 

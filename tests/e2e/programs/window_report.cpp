@@ -5,13 +5,19 @@
 //   menu <action>,<action>,...    the items of a context menu as the window offers them;
 //   find count <text>             the find bar's count as it changes, followed by
 //   find names <role> <name>|...  the find field's accessible role and name, and its icons';
-//   application name <name>       the application's accessible name, at the start.
+//   application name <name>       the application's accessible name, at the start;
+//   muted <0|1>                   the web view's sound as WebKit has it: once as the window
+//                                 is set up, then as it changes;
+//   playing audio <0|1>           whether WebKit counts the page as playing sound, as it changes;
+//   note <text>, note gone        the window's note as it shows, changes and goes.
 // The accessible names are the ones the accessibility bridge reads, asked for in the process.
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "shell/window/window_note.h"
 #include "src/app/app_context.h"
 #include "src/app/run.h"
 #include "src/main_window/main_window.h"
@@ -64,6 +70,21 @@ gboolean report_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitH
   return FALSE;  // the menu shows as the window left it
 }
 
+void report_muted(WebKitWebView* web_view) {
+  say(std::string("muted ") + (webkit_web_view_get_is_muted(web_view) ? "1" : "0"));
+}
+
+void report_note(GtkWidget* note) { say(std::string("note ") + gtk_label_get_text(GTK_LABEL(note))); }
+
+void watch_note(GtkWidget* note) {
+  g_signal_connect(note, "map", G_CALLBACK(report_note), nullptr);
+  g_signal_connect(note, "unmap", G_CALLBACK(+[](GtkWidget*, gpointer) { say("note gone"); }), nullptr);
+  g_signal_connect(note, "notify::label", G_CALLBACK(+[](GtkWidget* label, GParamSpec*, gpointer) {
+                     if (gtk_widget_get_mapped(label)) report_note(label);
+                   }),
+                   nullptr);
+}
+
 std::string role_and_name(AtkObject* accessible) {
   const char* name = atk_object_get_name(accessible);
   return std::string(atk_role_get_name(atk_object_get_role(accessible))) + " " + (name ? name : "");
@@ -82,10 +103,14 @@ std::string accessible_names(GtkWidget* field) {
   return line;
 }
 
-// The find bar's count is the one label in the window, its field the one entry.
+// The find bar's count is the one label in the window besides the note, its field the one
+// entry.
 void find_parts(GtkWidget* widget, gpointer parts) {
   auto& [count, field] = *static_cast<std::pair<GtkWidget*, GtkWidget*>*>(parts);
-  if (GTK_IS_LABEL(widget)) count = widget;
+  if (GTK_IS_LABEL(widget) && std::string_view(gtk_widget_get_name(widget)) == shell::WindowNote::kWidgetName)
+    watch_note(widget);
+  else if (GTK_IS_LABEL(widget))
+    count = widget;
   if (GTK_IS_ENTRY(widget)) field = widget;
   if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), find_parts, parts);
 }
@@ -113,5 +138,13 @@ int main() {
     report_find_bar(GTK_WIDGET(window->gtk_window()));
     const char* name = atk_object_get_name(atk_get_root());
     say(std::string("application name ") + (name ? name : ""));
+    WebKitWebView* web_view = window->web_view();
+    report_muted(web_view);
+    g_signal_connect(web_view, "notify::is-muted",
+                     G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer) { report_muted(view); }), nullptr);
+    g_signal_connect(web_view, "notify::is-playing-audio", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer) {
+                       say(std::string("playing audio ") + (webkit_web_view_is_playing_audio(view) ? "1" : "0"));
+                     }),
+                     nullptr);
   });
 }

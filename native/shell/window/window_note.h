@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace shell {
+
+// The words of the window's notes. English unless the program gives others.
+struct NoteTexts {
+  std::string leave_fullscreen;  // once the window has gone full screen
+  std::string sound_off;
+  std::string sound_on;
+  static NoteTexts english();
+};
+
+// What a note is about: a note goes early only when what it was about has ended.
+enum class NoteTopic { Fullscreen, Sound };
+
+// A short note in the middle of the top of the page: small, dark, and gone by itself after
+// kShownFor. It is never in the way: the pointer goes through it to the page, it never takes
+// the keyboard's focus, and it lies over the page rather than beside it, so the page keeps its
+// size. One at a time: a new note takes the place of the one shown.
+class WindowNote : public std::enable_shared_from_this<WindowNote> {
+ public:
+  static constexpr std::chrono::milliseconds kShownFor{3000};
+  // The widget's name, for styling and for finding it.
+  static constexpr const char* kWidgetName = "window-note";
+
+  // A hidden note over the child of `overlay` (the find bar's). It lives as long as the overlay.
+  static std::shared_ptr<WindowNote> attach(GtkOverlay* overlay);
+
+  void show(const std::string& text, NoteTopic topic);
+  // Takes the note away at once if it is about `topic`.
+  void end(NoteTopic topic);
+
+ private:
+  GtkWidget* label_ = nullptr;  // borrowed from GTK; null once the overlay is gone
+  NoteTopic topic_ = NoteTopic::Sound;
+  unsigned shown_ = 0;  // how many notes were shown: a timer for an earlier one leaves a later one
+};
+
+}  // namespace shell
