@@ -19,6 +19,14 @@ const shell::WindowEntry* find_entry(const shell::AppConfig& config, std::string
   return nullptr;
 }
 
+// The question when a game page asks to stay as the window closes.
+shell::CloseTexts close_texts(bool russian) {
+  if (russian) return {"Выйти из игры?", "Остаться", "Выйти"};
+  shell::CloseTexts texts = shell::CloseTexts::english();
+  texts.question = "Leave the game?";
+  return texts;
+}
+
 // The window's title is exactly the page's, an empty title included.
 void show_document_title(const shell::WindowHandle& window, const std::string& title) { window.set_title(title); }
 
@@ -40,6 +48,7 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.permission = permission_hook(on_site);
   hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
   hooks.download_texts = download_texts(russian_locale());
+  hooks.close_texts = close_texts(russian_locale());
   hooks.load_failed = recovery::load_failed_hook();
   hooks.web_process_ended = recovery::web_process_ended_hook();
 
