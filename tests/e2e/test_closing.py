@@ -35,15 +35,6 @@ addEventListener('keydown', (e) => {{
 </script>"""
 
 
-def luminance(rgb):
-    return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]
-
-
-def mean_luminance(image):
-    points = [(x, y) for y in range(0, image.height, 4) for x in range(0, image.width, 4)]
-    return sum(luminance(image.pixel(x, y)) for x, y in points) / len(points)
-
-
 class Closing(ProgramTestCase):
     def start(self, handler, size=(1100, 700), **kwargs):
         self.site = start_site(self, {"/": game_page(handler)})
@@ -86,7 +77,7 @@ class Closing(ProgramTestCase):
         self.assertEqual(run.title(dialog), "GemLot")
         transient = self.display.run("xprop", "-id", str(dialog), "WM_TRANSIENT_FOR")
         self.assertEqual(int(re.search(r"0x[0-9a-f]+", transient).group(0), 16), window, transient)
-        wait_until(lambda: mean_luminance(self.grab_client(run.geometry(dialog))) < 100, 10, 0.05,
+        wait_until(lambda: self.grab_client(run.geometry(dialog)).mean_luminance() < 100, 10, 0.05,
                    "the question drawn dark")
 
     def assert_page_still_there(self, run, window, count):
@@ -173,10 +164,10 @@ class Closing(ProgramTestCase):
         self.assertEqual(run.title(dialog), "GemLot")
         g = run.geometry(dialog)
 
-        def text():
-            return " ".join(read_text(self.display.name, g.x, g.y, g.width, g.height).split())
-        found = wait_until(lambda: "Выйти из игры?" in (t := text()) and "Остаться" in t and t, 30, 0.2,
-                           "the question's Russian words")
+        def russian_words():
+            text = " ".join(read_text(self.display.name, g.x, g.y, g.width, g.height).split())
+            return "Выйти из игры?" in text and "Остаться" in text and text
+        found = wait_until(russian_words, 30, 0.2, "the question's Russian words")
         self.assertNotIn("Leave", found)
         self.screenshot("question-ru")
         self.key("Escape")
