@@ -43,15 +43,6 @@ addEventListener("keydown", (e) => {
 </script>"""
 
 
-def luminance(rgb):
-    return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]
-
-
-def mean_luminance(image):
-    points = [(x, y) for y in range(0, image.height, 4) for x in range(0, image.width, 4)]
-    return sum(luminance(image.pixel(x, y)) for x, y in points) / len(points)
-
-
 class WindowMenus(ProgramTestCase):
     def start(self):
         self.site = start_site(self, {"/": PAGE, "/other": "<title>other</title>",
@@ -76,11 +67,11 @@ class WindowMenus(ProgramTestCase):
                 self.assertIn(kept, items)
                 self.assertEqual(items & REFUSED, set())
                 # The menu opens down and right of the pointer, over the light page.
-                wait_until(lambda: mean_luminance(screen_area(self, g.x + x + 10, g.y + y + 10, 120, 40)) < 90, 10,
+                wait_until(lambda: screen_area(self, g.x + x + 10, g.y + y + 10, 120, 40).mean_luminance() < 90, 10,
                            0.05, "a dark menu over the page")
                 self.screenshot(f"menu-{name}")
                 self.display.run("xdotool", "key", "Escape")
-                wait_until(lambda: mean_luminance(screen_area(self, g.x + x + 10, g.y + y + 10, 120, 40)) > 150, 10,
+                wait_until(lambda: screen_area(self, g.x + x + 10, g.y + y + 10, 120, 40).mean_luminance() > 150, 10,
                            0.05, "the menu to close")
 
     def test_page_dialogs_are_the_windows_own_titled_dark_and_answered(self):
@@ -96,7 +87,7 @@ class WindowMenus(ProgramTestCase):
                 self.assertEqual(int(re.search(r"0x[0-9a-f]+", transient).group(0), 16), window, transient)
                 wait_until(lambda: self.display.run("xdotool", "getactivewindow", check=False).strip() == str(dialog),
                            10, 0.05, "the dialog to have the focus")
-                wait_until(lambda: mean_luminance(self.grab_client(run.geometry(dialog))) < 100, 10, 0.05,
+                wait_until(lambda: self.grab_client(run.geometry(dialog)).mean_luminance() < 100, 10, 0.05,
                            "the dialog drawn dark")
                 if number == 1:
                     self.screenshot("alert")

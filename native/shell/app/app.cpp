@@ -46,14 +46,14 @@ void stop_when_last_window_gone(const std::shared_ptr<AppState>& app, const Wind
   if (app->windows->remove(gone)) end(app);
 }
 
-// Asks every window to close, as the window manager's close button does; the last one to go
-// ends the application. The request waits behind the events already queued, so whatever the
-// window went through before (a move the program has not yet heard of) is seen first.
+// Closes every window as a close its page agreed to, without asking the page or the user;
+// the last one to go ends the application. The close waits behind the events already queued,
+// so whatever the window went through before (a move the program has not yet heard of) is
+// seen first.
 void close_every_window(const std::shared_ptr<AppState>& app) {
   const auto windows = app->windows->all();
   if (windows.empty()) return end(app);
-  for (const auto& window : windows)
-    if (GtkWindow* widget = window.gtk_window()) gtk_window_close(widget);
+  for (const auto& window : windows) window.close_without_asking();
 }
 
 GtkWindow* find_parent(const AppState& app, const WindowEntry& entry) {
@@ -146,8 +146,9 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
 void App::run() && {
   auto state = handle_.state_;
   post_to_main([handle = handle_, state] { first_turn(handle, *state); });
-  // A session that ends (or a Ctrl+C) closes the windows as the user would, so everything
-  // that happens on a close happens then too and the process ends with status 0.
+  // A session that ends (or a Ctrl+C) closes the windows as the user would once the page
+  // agreed, so everything that happens on a close happens then too and the process ends with
+  // status 0; nobody is asked, as nobody may be there to answer.
   on_termination_signals([weak = std::weak_ptr<AppState>(state)] {
     if (auto app = weak.lock()) close_every_window(app);
   });

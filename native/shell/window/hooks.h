@@ -37,6 +37,16 @@ enum class LoadFailure {
   Other,
 };
 
+// The words of the question the window asks when a page that is being closed asks to stay.
+struct CloseTexts {
+  std::string question;
+  std::string stay;
+  std::string leave;
+
+  // The words in English, for a program that gives none (out of line, as DownloadTexts').
+  static CloseTexts english();
+};
+
 // What the program attaches to a window's web view when it builds the window. Each hook is
 // called on the main thread and lives as long as the web view.
 struct WebViewHooks {
@@ -65,6 +75,7 @@ struct WebViewHooks {
   FindBarTexts find_bar_texts = FindBarTexts::english();
   // The words of the window's notes (full screen, sound).
   NoteTexts note_texts = NoteTexts::english();
+  CloseTexts close_texts = CloseTexts::english();
   // A load of the top frame failed before any of it was shown; `failing` is its address. True
   // when the program shows something in its place; false leaves the web engine's error page.
   std::function<bool(const WindowHandle&, const url::Url& failing, LoadFailure why)> load_failed;

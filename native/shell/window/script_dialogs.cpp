@@ -34,15 +34,23 @@ GtkWidget* prompt_field(GtkMessageDialog* box, WebKitScriptDialog* dialog) {
   return field;
 }
 
+// A dialog of the window, not of the page: modal to it and titled as it is.
+GtkWidget* window_dialog(GtkWindow* window, const std::string& title, GtkMessageType type, GtkButtonsType buttons,
+                         const char* message) {
+  GtkWidget* box =
+      gtk_message_dialog_new(window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             type, buttons, "%s", message);
+  gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(box), kMinimumWidth, -1);  // room for the title
+  return box;
+}
+
 void show_dialog(GtkWindow* window, const std::string& title, WebKitScriptDialog* dialog) {
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   const bool alert = type == WEBKIT_SCRIPT_DIALOG_ALERT;
-  GtkWidget* box = gtk_message_dialog_new(
-      window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      alert ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION, alert ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s",
-      webkit_script_dialog_get_message(dialog));
-  gtk_window_set_title(GTK_WINDOW(box), title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(box), kMinimumWidth, -1);  // room for the title
+  GtkWidget* box =
+      window_dialog(window, title, alert ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
+                    alert ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, webkit_script_dialog_get_message(dialog));
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
   GtkWidget* field = type == WEBKIT_SCRIPT_DIALOG_PROMPT ? prompt_field(GTK_MESSAGE_DIALOG(box), dialog) : nullptr;
 
@@ -64,10 +72,30 @@ void show_dialog(GtkWindow* window, const std::string& title, WebKitScriptDialog
 
 void attach_script_dialogs(GtkWindow* window, WebViewEvents& events, std::string title) {
   events.handle_script_dialogs([window, title = std::move(title)](WebKitScriptDialog* dialog) {
-    if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return false;
     show_dialog(window, title, dialog);
     return true;
   });
+}
+
+GtkWidget* ask_whether_to_leave(GtkWindow* window, const std::string& title, const CloseTexts& texts,
+                                WebKitScriptDialog* dialog, std::function<void(bool leave)> answered) {
+  GtkWidget* box = window_dialog(window, title, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, texts.question.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(box), texts.stay.c_str(), GTK_RESPONSE_CANCEL, texts.leave.c_str(),
+                         GTK_RESPONSE_ACCEPT, nullptr);
+  // As the page's confirm: Enter says yes to the question, Escape no.
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_ACCEPT);
+
+  PendingDialog pending(dialog);
+  connect_signal<void(GtkDialog*, gint)>(
+      box, "response", [pending = std::move(pending), answered = std::move(answered)](GtkDialog* asked, gint response) {
+        const bool leave = response == GTK_RESPONSE_ACCEPT;
+        webkit_script_dialog_confirm_set_confirmed(pending.get(), leave);
+        // The window knows what it waits for before the page can answer it.
+        answered(leave);
+        gtk_widget_destroy(GTK_WIDGET(asked));  // ends this handler's life: nothing after it
+      });
+  gtk_widget_show(box);
+  return box;
 }
 
 }  // namespace shell

@@ -21,6 +21,8 @@ struct WebViewEvents::Parts {
   std::vector<std::function<void()>> web_process_watchers;
   std::function<PermissionOutcome(WebKitPermissionRequest*)> permissions;
   std::function<bool(WebKitScriptDialog*)> script_dialogs;
+  std::function<bool(WebKitScriptDialog*)> leave_question;
+  std::vector<std::function<void()>> close_watchers;
   std::function<bool(WebKitContextMenu*)> context_menu;
   std::function<bool(WebKitNotification*)> notifications;
   std::vector<std::function<void(std::string_view)>> title_watchers;
@@ -198,8 +200,12 @@ void connect_page_requests(WebKitWebView* web_view, const std::shared_ptr<Parts>
       });
   connect_signal<gboolean(WebKitWebView*, WebKitScriptDialog*)>(
       web_view, "script-dialog", [parts](WebKitWebView*, WebKitScriptDialog* dialog) -> gboolean {
-        return parts->script_dialogs && parts->script_dialogs(dialog);
+        const bool leaving = webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+        const auto& handler = leaving ? parts->leave_question : parts->script_dialogs;
+        return handler && handler(dialog);
       });
+  connect_signal<void(WebKitWebView*)>(
+      web_view, "close", [parts](WebKitWebView*) { tell_each(parts->close_watchers, "a close watcher"); });
   connect_signal<gboolean(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*)>(
       web_view, "context-menu",
       [parts](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) -> gboolean {
@@ -307,6 +313,10 @@ void WebViewEvents::handle_permissions(std::function<PermissionOutcome(WebKitPer
 void WebViewEvents::handle_script_dialogs(std::function<bool(WebKitScriptDialog*)> handler) {
   set_once(parts().script_dialogs, std::move(handler), "one script-dialog handler");
 }
+void WebViewEvents::handle_leave_question(std::function<bool(WebKitScriptDialog*)> handler) {
+  set_once(parts().leave_question, std::move(handler), "one leave-question handler");
+}
+void WebViewEvents::watch_close(std::function<void()> watcher) { parts().close_watchers.push_back(std::move(watcher)); }
 void WebViewEvents::handle_context_menu(std::function<bool(WebKitContextMenu*)> handler) {
   set_once(parts().context_menu, std::move(handler), "one context-menu handler");
 }

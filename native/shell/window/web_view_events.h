@@ -77,8 +77,15 @@ class WebViewEvents {
   // What a page asks of the window. Permissions the handler leaves unanswered, or all of them
   // without a handler, go WebKit's way; a failing handler denies.
   void handle_permissions(std::function<PermissionOutcome(WebKitPermissionRequest*)> handler);
-  // True when the handler shows the dialog; false leaves it to WebKit.
+  // A page's alert, confirm and prompt. True when the handler shows the dialog; false leaves
+  // it to WebKit.
   void handle_script_dialogs(std::function<bool(WebKitScriptDialog*)> handler);
+  // The page asks whether to leave it (its beforeunload handler wants to stay): never the
+  // script-dialog handler's. True when the handler asks the user; false leaves it to WebKit.
+  void handle_leave_question(std::function<bool(WebKitScriptDialog*)> handler);
+  // The page agreed to close: after webkit_web_view_try_close (its beforeunload let it, or the
+  // user did), or when its script called window.close(). WebKit itself closes nothing.
+  void watch_close(std::function<void()> watcher);
   // Trims the page's context menu; true when nothing is left to show.
   void handle_context_menu(std::function<bool(WebKitContextMenu*)> handler);
   // A page whose origin may show notifications shows one. True when the handler shows it;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "shell/core/main_thread.h"
+#include "shell/window/close_through_page.h"
 #include "shell/window/window_instance.h"
 
 namespace shell {
@@ -70,6 +71,10 @@ void WindowHandle::set_focus(std::string startup_id) const {
 void WindowHandle::navigate(std::string url) const {
   request(state_,
           [url = std::move(url)](detail::WindowInstance& w) { webkit_web_view_load_uri(w.web_view, url.c_str()); });
+}
+
+void WindowHandle::close_without_asking() const {
+  request(state_, [](detail::WindowInstance& w) { detail::close_without_asking(w); });
 }
 
 void WindowHandle::run_on_web_view(std::function<void(WebKitWebView*)> operation) const {

@@ -37,6 +37,9 @@ class WindowHandle {
   // stops showing that start as busy.
   void set_focus(std::string startup_id = {}) const;
   void navigate(std::string url) const;
+  // Closes the window without asking its page (the session is ending): as a close the page
+  // agreed to, the window's state saved on the way.
+  void close_without_asking() const;
 
   // Runs `operation` on the window's web view on the main thread, the way requests are.
   void run_on_web_view(std::function<void(WebKitWebView*)> operation) const;

@@ -3,6 +3,7 @@
 #include "shell/assets/page_origin.h"
 #include "shell/core/main_thread.h"
 #include "shell/core/signal.h"
+#include "shell/window/close_through_page.h"
 #include "shell/window/context_menu.h"
 #include "shell/window/deferred_compositing.h"
 #include "shell/window/downloads/downloads.h"
@@ -68,11 +69,15 @@ void refuse_warm_up_loads(const std::shared_ptr<WindowInstance>& state) {
 //                             failed loads, ended web processes), the zoom facility
 //   what a page asks          the program (permissions, which may ask the user, titles), page
 //                             dialogs, context menu, notifications (to the desktop), the
-//                             window's keys (a page's full screen, for its note)
+//                             window's keys (a page's full screen, for its note), the close
+//                             (the page's question before it, its agreement)
 //   the web view's sound      the sound facility (keeps each change)
 //   downloads                 downloads, to their end
 //   the pointer               the window's keys (history buttons, Ctrl with the wheel)
-// Facilities add theirs as the window is created (Facility::window_created).
+// Facilities add theirs as the window is created (Facility::window_created). A close request
+// (the window's delete event) goes to the close through the page first, which holds it until
+// the page agrees; the facilities' parts (the window state's record) come after it, then GTK's
+// own end of the window.
 Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, const WindowEntry& entry,
                                                      WebViewHooks hooks, WindowParts parts) {
   assert_main_thread();
@@ -98,6 +103,7 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
                      state->hooks.note_texts, entry.zoom_hotkeys_enabled);
   attach_context_menu_policy(state->events, entry.devtools.value_or(false));
   attach_script_dialogs(state->window, state->events, std::string(entry.title));
+  attach_close_through_page(state);
   attach_downloads(state);
   attach_page_notifications(state);
   refuse_warm_up_loads(state);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/config/app_config.h"
+#include "shell/window/close_course.h"
 #include "shell/window/connection_warm_up.h"
 #include "shell/window/hooks.h"
 #include "shell/window/web_view_events.h"
@@ -22,6 +23,8 @@ struct WindowInstance {
   WebViewHooks hooks;
   WebViewEvents events;  // every signal of the web view
   ConnectionWarmUp warm_up;
+  CloseCourse close;                    // close_through_page.h
+  GtkWidget* close_question = nullptr;  // the page's question before closing, while it is asked
 };
 
 }  // namespace shell::detail

@@ -23,6 +23,14 @@ const shell::WindowEntry* find_entry(const shell::AppConfig& config, std::string
   return nullptr;
 }
 
+// The question when a game page asks to stay as the window closes.
+shell::CloseTexts close_texts(bool russian) {
+  if (russian) return {"Выйти из игры?", "Остаться", "Выйти"};
+  shell::CloseTexts texts = shell::CloseTexts::english();
+  texts.question = "Leave the game?";
+  return texts;
+}
+
 // The window's title is exactly the page's. A page without one gives the window the title it
 // started with, the program's name: a window without a title is listed by the desktop as a
 // blank entry, which the player cannot tell from a stray window.
@@ -73,6 +81,7 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.download_texts = download_texts(russian);
   hooks.find_bar_texts = find_bar_texts(russian);
   hooks.note_texts = note_texts(russian);
+  hooks.close_texts = close_texts(russian);
   hooks.load_failed = recovery::load_failed_hook();
   hooks.web_process_ended = recovery::web_process_ended_hook();
 

@@ -78,6 +78,12 @@ class Image:
         at = (y * self.width + x) * 3
         return tuple(self._rgb[at:at + 3])
 
+    def mean_luminance(self):
+        """How light the picture is on the whole, 0 to 255 (every fourth pixel of every fourth row):
+        a dark dialog or menu is well below 100, a light page well above 150."""
+        points = [self.pixel(x, y) for y in range(0, self.height, 4) for x in range(0, self.width, 4)]
+        return sum(0.2126 * r + 0.7152 * g + 0.0722 * b for r, g, b in points) / len(points)
+
     def bounding_box(self, predicate):
         """The smallest (left, top, right, bottom) holding every pixel for which predicate(rgb) holds."""
         xs, ys = [], []
