@@ -31,6 +31,7 @@ let shown = 0;
 addEventListener('mousedown', () => fetch('/clicked'));
 addEventListener('keydown', (e) => {{
   if (e.key === 't') document.title = 'game ' + ++shown;
+  if (e.key === 'a') alert('your move');
 }});
 </script>"""
 
@@ -140,21 +141,25 @@ class Closing(ProgramTestCase):
         self.assertEqual((self.saved_state()["width"], self.saved_state()["height"]), (1200, 760))
 
     def test_the_end_of_the_session_asks_nobody(self):
-        cases = [("SIGTERM", signal.SIGTERM, False), ("SIGINT", signal.SIGINT, False),
-                 ("SIGHUP", signal.SIGHUP, False), ("SIGTERM while the question is open", signal.SIGTERM, True)]
-        for name, sig, question_open in cases:
+        cases = [("SIGTERM", signal.SIGTERM, None), ("SIGINT", signal.SIGINT, None),
+                 ("SIGHUP", signal.SIGHUP, None), ("SIGTERM while the question is open", signal.SIGTERM, "ctrl+q"),
+                 ("SIGTERM while the page's alert is open", signal.SIGTERM, "a")]
+        for name, sig, dialog_key in cases:
             with self.subTest(name):
                 run, window = self.start(ASKS_TO_STAY, size=(1200, 760))
-                self.click_in_page(run, window)
-                if question_open:
-                    self.key("ctrl+q")
-                    self.question(run, window)
-                os.kill(run.pid, sig)
-                # Had it asked, nobody would answer, and it would not end.
-                self.assertEqual(run.wait(20), 0)
-                self.assertEqual((self.saved_state()["width"], self.saved_state()["height"]), (1200, 760))
-                self.assertEqual(run.said(), [])
-                self.site.stop()
+                try:
+                    self.click_in_page(run, window)
+                    if dialog_key:
+                        self.key(dialog_key)
+                        self.question(run, window)
+                    os.kill(run.pid, sig)
+                    # Had it asked, nobody would answer, and it would not end.
+                    self.assertEqual(run.wait(20), 0)
+                    self.assertEqual((self.saved_state()["width"], self.saved_state()["height"]), (1200, 760))
+                    self.assertEqual(run.said(), [])
+                finally:  # the next case starts afresh whatever became of this one
+                    run.stop()
+                    self.site.stop()
 
     def test_the_question_is_in_russian_on_a_russian_system(self):
         run, window = self.start(ASKS_TO_STAY, extra_env=locale_env("ru_RU.UTF-8"))

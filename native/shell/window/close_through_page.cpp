@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "shell/core/gobject_ref.h"
 #include "shell/core/main_thread_timer.h"
 #include "shell/core/signal.h"
 #include "shell/window/script_dialogs.h"
@@ -38,14 +40,21 @@ void user_answered(const std::weak_ptr<WindowInstance>& weak, bool leave) {
 
 void ask_user(const std::shared_ptr<WindowInstance>& window, WebKitScriptDialog* dialog) {
   std::weak_ptr<WindowInstance> weak = window;
-  GtkWidget* question =
-      ask_whether_to_leave(window->window, std::string(window->entry->title), window->hooks.close_texts, dialog,
-                           [weak](bool leave) { user_answered(weak, leave); });
-  window->close_question = question;
-  connect_signal<void(GtkWidget*)>(question, "destroy", [weak](GtkWidget* gone) {
-    const auto w = weak.lock();
-    if (w && w->close_question == gone) w->close_question = nullptr;
-  });
+  ask_whether_to_leave(window->window, std::string(window->entry->title), window->hooks.close_texts, dialog,
+                       [weak](bool leave) { user_answered(weak, leave); });
+}
+
+// A modal dialog of the window (a page's alert, the question before closing, the save dialog)
+// takes the window's delete events while it is up. Each is dismissed as its own close button
+// would dismiss it: the page's dialog gets no, the question stays unanswered, the download
+// is not saved.
+void dismiss_dialogs(GtkWindow* window) {
+  g_autoptr(GList) toplevels = gtk_window_list_toplevels();
+  std::vector<GRef<GtkWindow>> dialogs;
+  for (GList* t = toplevels; t; t = t->next)
+    if (GTK_IS_DIALOG(t->data) && gtk_window_get_transient_for(GTK_WINDOW(t->data)) == window)
+      dialogs.push_back(GRef<GtkWindow>::retain(GTK_WINDOW(t->data)));
+  for (const auto& dialog : dialogs) gtk_dialog_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_DELETE_EVENT);
 }
 
 // True holds the window open.
@@ -85,8 +94,7 @@ void attach_close_through_page(const std::shared_ptr<WindowInstance>& window) {
 
 void close_without_asking(WindowInstance& window) {
   window.close.close_without_asking();
-  // A modal dialog takes the window's delete events; unanswered, it tells the page to stay.
-  if (window.close_question) gtk_widget_destroy(window.close_question);
+  if (window.window) dismiss_dialogs(window.window);
   go_ahead(window);
 }
 

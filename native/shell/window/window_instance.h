@@ -24,7 +24,6 @@ struct WindowInstance {
   WebViewEvents events;  // every signal of the web view
   ConnectionWarmUp warm_up;
   CloseCourse close;                    // close_through_page.h
-  GtkWidget* close_question = nullptr;  // the page's question before closing, while it is asked
 };
 
 }  // namespace shell::detail
