@@ -32,13 +32,24 @@ addEventListener('mousedown', () => fetch('/clicked'));
 addEventListener('keydown', (e) => {{
   if (e.key === 't') document.title = 'game ' + ++shown;
   if (e.key === 'a') alert('your move');
+  if (e.key === 'c') confirm('resign?');
 }});
-</script>"""
+</script>
+<a href="/scores" download style="position:fixed;left:600px;top:0;width:300px;height:300px;display:block;background:#ccc"></a>"""
 
 
 class Closing(ProgramTestCase):
+    def setUp(self):
+        super().setUp()
+        self.downloads = os.path.join(self.home, "Downloads")
+        os.makedirs(self.downloads)
+        os.makedirs(os.path.join(self.home, ".config"), exist_ok=True)
+        with open(os.path.join(self.home, ".config", "user-dirs.dirs"), "w") as f:
+            f.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+
     def start(self, handler, size=(1100, 700), **kwargs):
-        self.site = start_site(self, {"/": game_page(handler)})
+        self.site = start_site(self, {"/": game_page(handler), "/scores": (
+            200, "text/csv", b"game,score\n", {"Content-Disposition": 'attachment; filename="scores.csv"'})})
         run = self.program(**kwargs)
         window = run.wait_for_window()
         wait_until(lambda: run.title(window) == "game", 30, 0.05, "the game page")
@@ -143,18 +154,26 @@ class Closing(ProgramTestCase):
     def test_the_end_of_the_session_asks_nobody(self):
         cases = [("SIGTERM", signal.SIGTERM, None), ("SIGINT", signal.SIGINT, None),
                  ("SIGHUP", signal.SIGHUP, None), ("SIGTERM while the question is open", signal.SIGTERM, "ctrl+q"),
-                 ("SIGTERM while the page's alert is open", signal.SIGTERM, "a")]
+                 ("SIGTERM while the page's alert is open", signal.SIGTERM, "a"),
+                 ("SIGTERM while the page's confirm is open", signal.SIGTERM, "c"),
+                 ("SIGTERM while the print dialog is open", signal.SIGTERM, "ctrl+p"),
+                 ("SIGTERM while the save dialog is open", signal.SIGTERM, "download")]
         for name, sig, dialog_key in cases:
             with self.subTest(name):
                 run, window = self.start(ASKS_TO_STAY, size=(1200, 760))
                 try:
                     self.click_in_page(run, window)
-                    if dialog_key:
+                    if dialog_key == "download":
+                        g = run.geometry(window)
+                        self.display.run("xdotool", "mousemove", str(g.x + 700), str(g.y + 100), "click", "1")
+                    elif dialog_key:
                         self.key(dialog_key)
+                    if dialog_key:
                         self.question(run, window)
                     os.kill(run.pid, sig)
                     # Had it asked, nobody would answer, and it would not end.
                     self.assertEqual(run.wait(20), 0)
+                    self.assertEqual(os.listdir(self.downloads), [], "nothing downloaded, nothing left")
                     self.assertEqual((self.saved_state()["width"], self.saved_state()["height"]), (1200, 760))
                     self.assertEqual(run.said(), [])
                 finally:  # the next case starts afresh whatever became of this one

@@ -81,6 +81,11 @@ class Notifications(ProgramTestCase):
         with open(self.settings_file()) as f:
             return json.load(f).get("notifications")
 
+    def wait_for_kept(self, answers):
+        """The settings file once it holds `answers`: it is written beside the run, not before
+        the page hears the answer."""
+        wait_until(lambda: self.kept() == answers, 20, 0.05, f"{answers} kept")
+
     def keep(self, answers):
         os.makedirs(os.path.dirname(self.settings_file()), exist_ok=True)
         with open(self.settings_file(), "w") as f:
@@ -136,7 +141,7 @@ class Notifications(ProgramTestCase):
         self.assertIn("GemLot wants to show notifications", " ".join(w[0] for w in words))
         self.answer(run, window, "Allow")
         self.assertEqual(self.report("answer"), ["granted"])
-        self.assertEqual(self.kept(), {site_origin(): True})
+        self.wait_for_kept({site_origin(): True})
 
         # The turn comes while the window is not in front; the click on its notification brings
         # the window back and tells the page.
@@ -170,7 +175,7 @@ class Notifications(ProgramTestCase):
         self.assertIn("уведомления", words)
         self.answer(run, window, "Запретить")
         self.assertEqual(self.report("answer"), ["denied"])
-        self.assertEqual(self.kept(), {site_origin(): False})
+        self.wait_for_kept({site_origin(): False})
         run.stop()
         self.site.stop()
         run, window = self.start({"/": ASKING_PAGE, "/turn": Gate()})
