@@ -145,13 +145,14 @@ Result<WindowHandle> AppHandle::create_window(const WindowEntry& entry, WebViewH
 
 void App::run() && {
   auto state = handle_.state_;
-  post_to_main([handle = handle_, state] { first_turn(handle, *state); });
   // A session that ends (or a Ctrl+C) closes the windows as the user would once the page
   // agreed, so everything that happens on a close happens then too and the process ends with
-  // status 0; nobody is asked, as nobody may be there to answer.
+  // status 0; nobody is asked, as nobody may be there to answer. A signal that came while the
+  // application was built ends it before its first turn, which then makes no window.
   on_termination_signals([weak = std::weak_ptr<AppState>(state)] {
     if (auto app = weak.lock()) close_every_window(app);
   });
+  post_to_main([handle = handle_, state] { first_turn(handle, *state); });
   gtk_main();
 
   // The last window is gone and the facilities have had their exit event. Let WebKit's
@@ -177,6 +178,7 @@ AppBuilder& AppBuilder::setup(SetupStep step) {
 }
 
 Result<App> AppBuilder::build(const AppContext& context) && {
+  catch_termination_signals();  // before anything slow
   silence_library_logs();
   // Before GTK starts: the program name becomes the windows' WM_CLASS and the Wayland app id,
   // which docks match against the desktop entry of the same name to group the windows under

@@ -8,19 +8,47 @@
 #include "shell/core/main_thread.h"
 
 namespace shell {
+namespace {
 
-void on_termination_signals(const std::function<void()>& end) {
+struct Termination {
+  bool caught = false;
+  bool pending = false;  // a signal came before anyone was there to end
+  std::function<void()> end;
+};
+
+Termination& termination() {
+  static auto* state = new Termination;  // the signals are caught for the rest of the process
+  return *state;
+}
+
+gboolean heard(gpointer) {
+  guard_c_entry("the termination signals' handler", [] {
+    Termination& t = termination();
+    if (t.end)
+      t.end();
+    else
+      t.pending = true;
+  });
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void catch_termination_signals() {
+  Termination& t = termination();
+  if (t.caught) return;
+  t.caught = true;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, heard, nullptr);
+}
+
+void on_termination_signals(std::function<void()> end) {
   assert_main_thread();
-  using End = std::function<void()>;
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    // GLib turns the signal into a main-loop event; the handler only ever runs there.
-    g_unix_signal_add_full(
-        G_PRIORITY_DEFAULT, signal,
-        [](gpointer data) -> gboolean {
-          guard_c_entry("the termination signals' handler", [data] { (*static_cast<End*>(data))(); });
-          return G_SOURCE_CONTINUE;
-        },
-        new End(end), [](gpointer data) { delete static_cast<End*>(data); });
+  catch_termination_signals();
+  Termination& t = termination();
+  t.end = std::move(end);
+  if (t.pending) {
+    t.pending = false;
+    post_to_main(t.end);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "src/app/run.h"
 
 #include "shell/app/app.h"
+#include "shell/app/termination_signals.h"
 #include "shell/core/fatal.h"
 #include "shell/facilities/opener/opener.h"
 #include "shell/facilities/settings/settings_facility.h"
@@ -32,6 +33,8 @@ class ProbeAhead final : public shell::Facility {
 void run() { run_with(app_context()); }
 
 void run_with(const shell::AppContext& context, std::function<void(const shell::AppHandle&)> after_setup) {
+  // A session may end while the program is still starting; that ends it as a close would.
+  shell::catch_termination_signals();
   shell::AppBuilder builder;
   // Facilities, in the order they are set up.
   // Another start only brings the window forward; what it was started with does not matter,
