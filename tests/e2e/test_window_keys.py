@@ -160,7 +160,8 @@ class WindowKeys(ProgramTestCase):
         self.assertIn("Escape", self.keys_seen())
         self.assertNotIn(FULLSCREEN, self.states(window))
 
-    def test_escape_leaves_only_a_full_screen_that_f11_entered(self):
+    def test_escape_leaves_the_users_full_screen_unless_the_page_takes_it(self):
+        # A full screen brought back from the last run is the one F11 entered then.
         cases = {
             "the page takes Escape": (game_page(["Escape"]), False),
             "restored full screen": (page("home", script=REPORT_KEYS), True),
@@ -181,9 +182,12 @@ class WindowKeys(ProgramTestCase):
                     self.key("F11")
                 self.wait_for_fullscreen(window, True)
                 self.key("Escape")
-                self.sentinel()
-                self.assert_window_manager_has_caught_up(window)
-                self.assertIn(FULLSCREEN, self.states(window))
+                if restored:
+                    self.wait_for_fullscreen(window, False)
+                else:
+                    self.sentinel()
+                    self.assert_window_manager_has_caught_up(window)
+                    self.assertIn(FULLSCREEN, self.states(window))
                 run.stop()
                 self.site.stop()
 

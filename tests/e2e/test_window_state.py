@@ -7,6 +7,7 @@ import subprocess
 import unittest
 
 from harness import ProgramTestCase, wait_until
+from harness.site import start_site
 from harness.windows import window_states
 
 MAXIMIZED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
@@ -146,6 +147,50 @@ class WindowState(ProgramTestCase):
         self.close(run, window)
         saved = self.read_state()["main"]
         self.assertEqual((saved["decorated"], saved["fullscreen"]), (False, True))
+
+    def wait_for_fullscreen(self, run, window, on=True):
+        wait_until(lambda: ("_NET_WM_STATE_FULLSCREEN" in window_states(self.display, window)) == on, 10, 0.05,
+                   "the window full-screen" if on else "the window out of full screen")
+        if on:
+            self.settle(run, window, lambda g: (g.width, g.height) == (self.display.width, self.display.height),
+                        "the full-screen size")
+
+    def test_full_screen_comes_back_and_leaves_for_the_place_from_before_it(self):
+        run, window = self.start()
+        self.move_and_resize(run, window)
+        normal = run.geometry(window)
+        self.display.activate(window)
+        self.display.run("xdotool", "key", "F11")
+        self.wait_for_fullscreen(run, window)
+        self.close(run, window)
+        saved = self.read_state()["main"]
+        self.assertEqual((saved["fullscreen"], saved["width"], saved["height"], saved["x"], saved["y"]),
+                         (True, 1100, 700, 100, 150))
+
+        # Brought back, it is the user's full screen still: Escape leaves it, for the old place.
+        run, window = self.start()
+        self.wait_for_fullscreen(run, window)
+        self.display.activate(window)
+        self.display.run("xdotool", "key", "Escape")
+        self.wait_for_fullscreen(run, window, on=False)
+        self.settle(run, window, lambda g: g == normal, "the window back at its place from before full screen")
+        self.close(run, window)
+
+    def test_a_pages_full_screen_never_comes_back(self):
+        site = start_site(self, {"/": """<!DOCTYPE html><title>game</title><body style="background:#333">
+<script>addEventListener("mousedown", () => document.documentElement.requestFullscreen());</script>"""})
+        run, window = self.start()
+        self.move_and_resize(run, window)
+        wait_until(lambda: run.title(window) == "game", 30, 0.05, "the site's page")
+        g = run.geometry(window)
+        self.display.run("xdotool", "mousemove", str(g.x + 200), str(g.y + 200), "click", "1")
+        self.wait_for_fullscreen(run, window)
+        os.kill(run.pid, signal.SIGTERM)  # a logout ends the page's full screen
+        self.assertEqual(run.wait(20), 0)
+        saved = self.read_state()["main"]
+        self.assertEqual((saved["fullscreen"], saved["width"], saved["height"], saved["x"], saved["y"]),
+                         (False, 1100, 700, 100, 150))
+        site.stop()
 
     def test_unreadable_file_is_ignored_and_replaced_at_exit(self):
         whole = json.dumps({"main": record(x=400, y=300)}, indent=2)

@@ -2,15 +2,11 @@
 
 #include "shell/core/gobject_ref.h"
 #include "shell/core/signal.h"
+#include "shell/window/user_fullscreen.h"
 #include "shell/window/zoom.h"
 
 namespace shell::window_actions {
 namespace {
-
-bool is_fullscreen(GtkWindow* window) {
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
-  return gdk_window && (gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_FULLSCREEN);
-}
 
 bool zoom(ActionTarget& target, ZoomStep step) {
   webkit_web_view_set_zoom_level(target.web_view, zoomed(webkit_web_view_get_zoom_level(target.web_view), step));
@@ -43,15 +39,14 @@ bool toggle_fullscreen(ActionTarget& target) {
   if (is_fullscreen(target.window)) {
     gtk_window_unfullscreen(target.window);
   } else {
-    target.fullscreen_by_key = true;
-    gtk_window_fullscreen(target.window);
+    enter_user_fullscreen(target.window);
     target.note->show(target.texts.leave_fullscreen, NoteTopic::Fullscreen);
   }
   return true;
 }
 
 bool leave_fullscreen(ActionTarget& target) {
-  if (!target.fullscreen_by_key || !is_fullscreen(target.window)) return false;
+  if (!is_user_fullscreen(target.window)) return false;
   gtk_window_unfullscreen(target.window);
   return true;
 }

@@ -18,8 +18,6 @@ struct ActionTarget {
   FindBar find;
   std::shared_ptr<WindowNote> note;
   NoteTexts texts;
-  // Whether the present full screen came from F11, the only one Escape leaves.
-  bool fullscreen_by_key = false;
 };
 
 // One thing the window does for a key or a button; true when it took the event, false leaves

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "shell/core/signal.h"
+#include "shell/window/user_fullscreen.h"
 
 namespace shell {
 namespace {
@@ -169,11 +170,11 @@ void attach_window_keys(GtkWindow* window, WebKitWebView* web_view, WebViewEvent
   auto sent_to_page = std::make_shared<KeysSentToPage>();
 
   connect_signal<gboolean(GtkWidget*, GdkEventWindowState*)>(
-      window, "window-state-event", [target](GtkWidget*, GdkEventWindowState* event) -> gboolean {
+      window, "window-state-event", [target](GtkWidget* self, GdkEventWindowState* event) -> gboolean {
         const bool left = (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) &&
                           !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN);
         if (!left) return FALSE;
-        target->fullscreen_by_key = false;
+        forget_user_fullscreen(GTK_WINDOW(self));
         target->note->end(NoteTopic::Fullscreen);
         return FALSE;
       });

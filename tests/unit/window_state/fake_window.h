@@ -39,7 +39,8 @@ class FakeWindow final : public WindowControl {
   // The window's state as its queries answer.
   bool maximized = false;
   bool minimized = false;
-  bool fullscreen = false;
+  bool fullscreen = false;  // the user's
+  bool page_fullscreen = false;
   bool decorated = true;
   bool visible = false;
   Size size{1280, 800};
@@ -52,7 +53,8 @@ class FakeWindow final : public WindowControl {
 
   bool is_maximized() const override { return maximized; }
   bool is_minimized() const override { return minimized; }
-  bool is_fullscreen() const override { return fullscreen; }
+  bool is_fullscreen() const override { return fullscreen || page_fullscreen; }
+  bool is_user_fullscreen() const override { return fullscreen; }
   bool is_decorated() const override { return decorated; }
   bool is_visible() const override { return visible; }
   Size inner_size() const override { return size; }

@@ -137,10 +137,27 @@ TEST(CloseRequest, TakesTheGeometryOfANormalWindowButNotItsPreviousPlace) {
   window.size = {1000, 650};
   window.position = {7, 8};
   window.decorated = false;
-  window.fullscreen = true;
   window.visible = false;  // visibility is not an aspect of the program's
   cache.close_requested("main", window, kProgramAspects);
-  EXPECT_EQ(cache.record("main"), (WindowRecord{1000, 650, 7, 8, 40, 60, false, true, false, true}));
+  EXPECT_EQ(cache.record("main"), (WindowRecord{1000, 650, 7, 8, 40, 60, false, true, false, false}));
+}
+
+// A window in full screen has the screen's geometry: the record keeps the one it comes back to
+// when full screen ends. Only the user's full screen is kept; a page's never comes back.
+TEST(FullScreen, KeepsTheGeometryToComeBackToAndOnlyTheUsersFullScreen) {
+  for (const bool users : {true, false}) {
+    RecordCache cache({{"main", kTracked}});
+    FakeWindow window;
+    (users ? window.fullscreen : window.page_fullscreen) = true;
+    window.size = {1920, 1080};
+    window.position = {0, 0};
+    cache.window_moved("main", window, window.position, kProgramAspects);
+    cache.window_resized("main", window, window.size, kProgramAspects);
+    cache.close_requested("main", window, kProgramAspects);
+    WindowRecord expected = kTracked;
+    expected.fullscreen = users;
+    EXPECT_EQ(cache.record("main"), expected) << (users ? "the user's" : "a page's");
+  }
 }
 
 TEST(CloseRequest, KeepsTheNormalGeometryOfAMaximizedOrMinimizedWindow) {

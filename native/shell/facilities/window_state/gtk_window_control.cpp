@@ -5,6 +5,7 @@
 
 #include "shell/core/main_thread.h"
 #include "shell/window/outer_frame.h"
+#include "shell/window/user_fullscreen.h"
 
 namespace shell::window_state {
 namespace {
@@ -39,6 +40,7 @@ bool GtkWindowControl::has_state(GdkWindowState state) const {
 bool GtkWindowControl::is_maximized() const { return gtk_window_is_maximized(window_) != FALSE; }
 bool GtkWindowControl::is_minimized() const { return has_state(GDK_WINDOW_STATE_ICONIFIED); }
 bool GtkWindowControl::is_fullscreen() const { return has_state(GDK_WINDOW_STATE_FULLSCREEN); }
+bool GtkWindowControl::is_user_fullscreen() const { return shell::is_user_fullscreen(window_); }
 bool GtkWindowControl::is_decorated() const { return gtk_window_get_decorated(window_) != FALSE; }
 bool GtkWindowControl::is_visible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)) != FALSE; }
 
@@ -74,7 +76,7 @@ void GtkWindowControl::maximize() { gtk_window_maximize(window_); }
 
 void GtkWindowControl::set_fullscreen(bool fullscreen) {
   if (fullscreen)
-    gtk_window_fullscreen(window_);
+    enter_user_fullscreen(window_);  // the user's from the last run
   else
     gtk_window_unfullscreen(window_);
 }

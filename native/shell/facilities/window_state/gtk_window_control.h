@@ -21,6 +21,7 @@ class GtkWindowControl final : public WindowControl {
   bool is_maximized() const override;
   bool is_minimized() const override;
   bool is_fullscreen() const override;
+  bool is_user_fullscreen() const override;
   bool is_decorated() const override;
   bool is_visible() const override;
   Size inner_size() const override;

@@ -32,7 +32,7 @@ void RecordCache::window_moved(std::string_view label, const WindowControl& wind
                                WindowAspects aspects) {
   if (!aspects.has(Aspect::Position)) return;
   const auto guard = try_tracking_guard();
-  if (!guard.owns_lock() || window.is_minimized()) return;
+  if (!guard.owns_lock() || window.is_minimized() || window.is_fullscreen()) return;
   std::lock_guard lock(records_mutex_);
   const auto found = records_.find(label);
   if (found == records_.end()) return;
@@ -50,7 +50,7 @@ void RecordCache::window_resized(std::string_view label, const WindowControl& wi
                                  WindowAspects aspects) {
   if (!aspects.has(Aspect::Size)) return;
   const auto guard = try_tracking_guard();
-  if (!guard.owns_lock() || window.is_minimized() || window.is_maximized()) return;
+  if (!guard.owns_lock() || window.is_minimized() || window.is_maximized() || window.is_fullscreen()) return;
   std::lock_guard lock(records_mutex_);
   const auto found = records_.find(label);
   if (found == records_.end()) return;

@@ -32,8 +32,8 @@ class RecordCache {
   void ensure_record(std::string_view label);
 
   // The window's frame is now at `position` / its inner size is now `size`. Neither counts
-  // while the window is minimized; a size does not count while it is maximized either, so
-  // the record keeps the size to come back to.
+  // while the window is minimized or in full screen; a size does not count while it is
+  // maximized either, so the record keeps the geometry to come back to.
   void window_moved(std::string_view label, const WindowControl& window, Position position, WindowAspects aspects);
   void window_resized(std::string_view label, const WindowControl& window, Size size, WindowAspects aspects);
   // The last moment the window can still be asked for its state.

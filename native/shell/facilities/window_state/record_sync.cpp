@@ -76,7 +76,7 @@ namespace {
 // The four states, each for its aspect.
 void read_states(WindowRecord& record, const WindowControl& window, WindowAspects aspects) {
   if (aspects.has(Aspect::Maximized)) record.maximized = window.is_maximized();
-  if (aspects.has(Aspect::Fullscreen)) record.fullscreen = window.is_fullscreen();
+  if (aspects.has(Aspect::Fullscreen)) record.fullscreen = window.is_user_fullscreen();
   if (aspects.has(Aspect::Decorations)) record.decorated = window.is_decorated();
   if (aspects.has(Aspect::Visible)) record.visible = window.is_visible();
 }
@@ -103,8 +103,8 @@ WindowRecord read_window_state(const WindowControl& window, WindowAspects aspect
 
 void refresh_record(WindowRecord& record, const WindowControl& window, WindowAspects aspects) {
   read_states(record, window, aspects);
-  // A maximized or minimized window keeps the geometry it will come back to.
-  if (window.is_maximized() || window.is_minimized()) return;
+  // A maximized, minimized or full-screen window keeps the geometry it will come back to.
+  if (window.is_maximized() || window.is_minimized() || window.is_fullscreen()) return;
   if (aspects.has(Aspect::Size)) {
     const Size size = window.inner_size();
     if (size.width > 0 && size.height > 0) {

@@ -36,7 +36,10 @@ class WindowControl {
 
   virtual bool is_maximized() const = 0;
   virtual bool is_minimized() const = 0;
+  // Of either kind: the geometry of a window in full screen is the screen's, not one to keep.
   virtual bool is_fullscreen() const = 0;
+  // The user's (F11, or theirs from the last run), not a page's: the only one that is kept.
+  virtual bool is_user_fullscreen() const = 0;
   virtual bool is_decorated() const = 0;
   virtual bool is_visible() const = 0;
   virtual Size inner_size() const = 0;
@@ -46,6 +49,7 @@ class WindowControl {
   virtual void set_outer_position(Position position) = 0;
   virtual void set_inner_size(Size size) = 0;
   virtual void maximize() = 0;
+  // On: the user's full screen, brought back.
   virtual void set_fullscreen(bool fullscreen) = 0;
   virtual void show_and_focus() = 0;
 };
