@@ -95,7 +95,7 @@ class FakeProxy {
 
 // An http proxy that answers every request with `answer` and closes.
 FakeProxy::Serve answering(std::string answer) {
-  return [answer](int client, const FakeProxy::Record& record, const std::shared_future<void>&) {
+  return [answer = std::move(answer)](int client, const FakeProxy::Record& record, const std::shared_future<void>&) {
     record(read_until(client, [](const std::string& s) { return s.find("\r\n\r\n") != s.npos; }));
     send_all(client, answer);
   };
