@@ -15,8 +15,28 @@
 #include "url/internal/percent_encode.h"
 #include "url/internal/scan.h"
 #include "url/internal/utf8.h"
+#include "url/percent_decode.h"
 
 namespace url {
+
+// "percent-decode" a string (URL Standard, #string-percent-decode).
+std::string percent_decode(std::string_view input) {
+  using detail::hex_digit_value;
+  using detail::is_ascii_hex_digit;
+  std::string output;
+  output.reserve(input.size());
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '%' && i + 2 < input.size() && is_ascii_hex_digit(input[i + 1]) &&
+        is_ascii_hex_digit(input[i + 2])) {
+      output.push_back(static_cast<char>(hex_digit_value(input[i + 1]) * 16 + hex_digit_value(input[i + 2])));
+      i += 2;
+    } else {
+      output.push_back(input[i]);
+    }
+  }
+  return output;
+}
+
 namespace detail {
 namespace {
 
@@ -46,22 +66,6 @@ bool is_forbidden(char c, HostCodePoint kind) noexcept {
 
 bool contains_forbidden(std::string_view text, HostCodePoint kind) noexcept {
   return std::any_of(text.begin(), text.end(), [kind](char c) { return is_forbidden(c, kind); });
-}
-
-// "percent-decode" a string (URL Standard, #string-percent-decode).
-std::string percent_decode(std::string_view input) {
-  std::string output;
-  output.reserve(input.size());
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] == '%' && i + 2 < input.size() && is_ascii_hex_digit(input[i + 1]) &&
-        is_ascii_hex_digit(input[i + 2])) {
-      output.push_back(static_cast<char>(hex_digit_value(input[i + 1]) * 16 + hex_digit_value(input[i + 2])));
-      i += 2;
-    } else {
-      output.push_back(input[i]);
-    }
-  }
-  return output;
 }
 
 // IPv4 number parser (URL Standard, #ipv4-number-parser). Values above 2^32 are

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -41,6 +42,12 @@ const shell::WindowEntry& main_entry() {
   throw std::logic_error("no main entry compiled in");
 }
 
+std::string hex_of(const shell::Rgba& colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+  return text;
+}
+
 // The build generated and compiled these tables from the shipped files.
 TEST(CompiledInConfiguration, HoldsTheShippedValues) {
   const auto document = read_json(QIRO_APP_CONFIG_JSON);
@@ -57,11 +64,30 @@ TEST(CompiledInConfiguration, HoldsTheShippedValues) {
   EXPECT_EQ(entry.min_height, shipped["minHeight"].get<int>());
   EXPECT_FALSE(entry.max_width);
   ASSERT_TRUE(entry.background_color);
-  char colour[8];
-  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", entry.background_color->red, entry.background_color->green,
-                entry.background_color->blue);
-  EXPECT_EQ(colour, shipped["backgroundColor"].get<std::string>());
+  EXPECT_EQ(hex_of(*entry.background_color), shipped["backgroundColor"].get<std::string>());
   EXPECT_EQ(entry.background_color->alpha, 255);
+}
+
+// The value of a custom property of the splash page's stylesheet, as written there.
+std::string splash_property(const std::string& name) {
+  std::ifstream in(std::string(QIRO_PAGE_DIR) + "/splash.css");
+  const std::string css((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string key = name + ":";
+  const auto at = css.find(key);
+  if (at == std::string::npos) return "";
+  const auto begin = css.find_first_not_of(' ', at + key.size());
+  return css.substr(begin, css.find(';', begin) - begin);
+}
+
+// What the window draws over the site's pages has the colours the splash page has: a change of
+// either that leaves the other behind fails here.
+TEST(CompiledInConfiguration, WindowColoursAreTheSplashPages) {
+  const auto& entry = main_entry();
+  ASSERT_TRUE(entry.accent_color);
+  EXPECT_EQ(hex_of(*entry.accent_color), splash_property("--accent"));
+  EXPECT_EQ(entry.accent_color->alpha, 255);
+  ASSERT_TRUE(entry.background_color);
+  EXPECT_EQ(hex_of(*entry.background_color), splash_property("--bg"));
 }
 
 // Each way a window may treat autoplay reaches its entry as that value, and nothing else.

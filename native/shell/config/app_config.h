@@ -66,6 +66,9 @@ struct WindowEntry {
   bool visible_on_all_workspaces = false;
   bool skip_taskbar = false;
   std::optional<Rgba> background_color;
+  // The colour of the window's own marks over the page (the load's progress line); unset: the
+  // theme's.
+  std::optional<Rgba> accent_color;
   bool zoom_hotkeys_enabled = false;
   BackgroundThrottling background_throttling = BackgroundThrottling::Throttle;
   Autoplay autoplay = Autoplay::WithoutSound;

@@ -75,6 +75,13 @@ struct WebViewHooks {
   FindBarTexts find_bar_texts = FindBarTexts::english();
   // The words of the window's notes (full screen, sound).
   NoteTexts note_texts = NoteTexts::english();
+  // The words of the note in the bottom left corner of the page while the pointer is on a link
+  // to `link`; none shows no note. Without this hook no link has one.
+  std::function<std::optional<std::string>(const url::Url& link)> link_note;
+  // Whether a load of the top frame at `target` shows its progress along the top of the page
+  // once it has taken longer than kLoadProgressDelay (load_progress.h). Without this hook no
+  // load does.
+  std::function<bool(const url::Url& target)> shows_load_progress;
   CloseTexts close_texts = CloseTexts::english();
   // A load of the top frame failed before any of it was shown; `failing` is its address. True
   // when the program shows something in its place; false leaves the web engine's error page.

@@ -17,6 +17,7 @@ struct WebViewEvents::Parts {
   std::function<void(const NavigationRequest&)> new_window;
   std::vector<std::function<void(std::string_view)>> response_watchers;
   std::vector<std::function<void(LoadStage, std::string_view)>> load_watchers;
+  std::vector<std::function<void(double)>> progress_watchers;
   std::function<bool(std::string_view, const GError&)> load_failure;
   std::vector<std::function<void()>> web_process_watchers;
   std::function<PermissionOutcome(WebKitPermissionRequest*)> permissions;
@@ -30,6 +31,7 @@ struct WebViewEvents::Parts {
   std::vector<std::function<void()>> page_fullscreen_watchers;
   std::vector<std::function<void(bool)>> muted_watchers;
   std::function<void(WebKitDownload*)> downloads;
+  std::vector<std::function<void(std::string_view)>> pointer_link_watchers;
   std::function<bool(const GdkEventButton&)> buttons;
   std::function<bool(const GdkEventScroll&)> scrolling;
   std::vector<std::function<void()>> destroyed_watchers;
@@ -181,6 +183,11 @@ void connect_loads(WebKitWebView* web_view, const std::shared_ptr<Parts>& parts)
         const char* uri = webkit_web_view_get_uri(view);
         tell_each(parts->load_watchers, "a load watcher", *stage, std::string_view(uri ? uri : ""));
       });
+  connect_signal<void(WebKitWebView*, GParamSpec*)>(web_view, "notify::estimated-load-progress",
+                                                    [parts](WebKitWebView* view, GParamSpec*) {
+                                                      tell_each(parts->progress_watchers, "a load-progress watcher",
+                                                                webkit_web_view_get_estimated_load_progress(view));
+                                                    });
   connect_signal<gboolean(WebKitWebView*, WebKitLoadEvent, gchar*, GError*)>(
       web_view, "load-failed", [parts](WebKitWebView*, WebKitLoadEvent, gchar* failing, GError* error) -> gboolean {
         if (!parts->load_failure || !error) return FALSE;
@@ -240,6 +247,13 @@ void connect_page_requests(WebKitWebView* web_view, const std::shared_ptr<Parts>
 }
 
 void connect_pointer(WebKitWebView* web_view, const std::shared_ptr<Parts>& parts) {
+  connect_signal<void(WebKitWebView*, WebKitHitTestResult*, guint)>(
+      web_view, "mouse-target-changed", [parts](WebKitWebView*, WebKitHitTestResult* target, guint) {
+        const char* link = target && webkit_hit_test_result_context_is_link(target)
+                               ? webkit_hit_test_result_get_link_uri(target)
+                               : nullptr;
+        tell_each(parts->pointer_link_watchers, "a pointer-link watcher", std::string_view(link ? link : ""));
+      });
   // WebKit takes every button and the wheel for the page and answers none of them itself.
   connect_signal<gboolean(GtkWidget*, GdkEventButton*)>(
       web_view, "button-press-event",
@@ -301,6 +315,9 @@ void WebViewEvents::watch_responses(std::function<void(std::string_view)> watche
 void WebViewEvents::watch_loads(std::function<void(LoadStage, std::string_view)> watcher) {
   parts().load_watchers.push_back(std::move(watcher));
 }
+void WebViewEvents::watch_load_progress(std::function<void(double)> watcher) {
+  parts().progress_watchers.push_back(std::move(watcher));
+}
 void WebViewEvents::handle_load_failure(std::function<bool(std::string_view, const GError&)> handler) {
   set_once(parts().load_failure, std::move(handler), "one load-failure handler");
 }
@@ -337,6 +354,9 @@ void WebViewEvents::watch_muted(std::function<void(bool)> watcher) {
 }
 void WebViewEvents::handle_downloads(std::function<void(WebKitDownload*)> handler) {
   set_once(parts().downloads, std::move(handler), "one download handler");
+}
+void WebViewEvents::watch_pointer_link(std::function<void(std::string_view)> watcher) {
+  parts().pointer_link_watchers.push_back(std::move(watcher));
 }
 void WebViewEvents::handle_buttons(std::function<bool(const GdkEventButton&)> handler) {
   set_once(parts().buttons, std::move(handler), "one button handler");

@@ -68,6 +68,9 @@ class WebViewEvents {
   // redirects at Committed. Navigations that end without a document (a frame's, an answer
   // with no content) have no Committed stage.
   void watch_loads(std::function<void(LoadStage, std::string_view address)> watcher);
+  // How far the top frame's load has come, as WebKit estimates it (0 to 1), each time the
+  // estimate changes; each load starts it again.
+  void watch_load_progress(std::function<void(double progress)> watcher);
   // A load of the top frame failed before any of it showed, at `failing`. The handler answers
   // true when it shows something in its place; false (or none) leaves WebKit's error page.
   void handle_load_failure(std::function<bool(std::string_view failing, const GError& error)> handler);
@@ -103,6 +106,11 @@ class WebViewEvents {
   // Each download this web view starts. Without a handler, or when it fails, it is cancelled
   // before it writes anything: WebKit's own course would save it silently.
   void handle_downloads(std::function<void(WebKitDownload*)> handler);
+
+  // The pointer came onto a link, or left one for whatever else is under it: `link` is the
+  // link's address as the page has it, empty where the pointer is on no link. WebKit tells only
+  // of changes, after the page has had the pointer's move.
+  void watch_pointer_link(std::function<void(std::string_view link)> watcher);
 
   // The pointer, before the page has it: true takes the event from the page.
   void handle_buttons(std::function<bool(const GdkEventButton&)> handler);

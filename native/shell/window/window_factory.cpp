@@ -9,6 +9,7 @@
 #include "shell/window/downloads/downloads.h"
 #include "shell/window/entry_settings.h"
 #include "shell/window/find_bar.h"
+#include "shell/window/load_progress.h"
 #include "shell/window/notifications/page_notifications.h"
 #include "shell/window/program_hooks.h"
 #include "shell/window/script_dialogs.h"
@@ -65,8 +66,11 @@ void refuse_warm_up_loads(const std::shared_ptr<WindowInstance>& state) {
 // events (web_view_events.h, which also says in what order they hear of each one):
 //   requests to show a page   downloads (who started what), the warm-up (its own loads refused),
 //                             the program (navigation, new windows)
-//   answers and loads         compositing (open_window), the program (committed documents,
-//                             failed loads, ended web processes), the zoom facility
+//   answers and loads         compositing (open_window), the progress line (the program says
+//                             which loads show it), the link note (goes with its document),
+//                             the program (committed documents, failed loads, ended web
+//                             processes), the zoom facility
+//   the pointer on a link     the link note (the program gives its words)
 //   what a page asks          the program (permissions, which may ask the user, titles), page
 //                             dialogs, context menu, notifications (to the desktop), the
 //                             window's keys (a page's full screen, for its note), the close
@@ -88,7 +92,8 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
   state->entry = &entry;
   state->hooks = std::move(hooks);
 
-  // The GTK window holding the web view, with the find bar and the notes over it.
+  // The GTK window holding the web view, with the find bar, the notes and the progress line
+  // over it.
   state->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   apply_window_entry(state->window, entry, context.config->window_icons);
   if (parts.parent) gtk_window_set_transient_for(state->window, parts.parent);
@@ -99,8 +104,11 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
   gtk_widget_grab_focus(GTK_WIDGET(state->web_view));
 
   // The window's own parts.
-  attach_window_keys(state->window, state->web_view, state->events, find, WindowNote::attach(GTK_OVERLAY(find.content)),
+  auto* over_page = GTK_OVERLAY(find.content);
+  attach_window_keys(state->window, state->web_view, state->events, find, WindowNote::attach(over_page),
                      state->hooks.note_texts, entry.zoom_hotkeys_enabled);
+  attach_load_progress(over_page, state->web_view, state->events, entry.accent_color, state->hooks.shows_load_progress);
+  attach_link_notes(over_page, state->events, state->hooks.link_note);
   attach_context_menu_policy(state->events, entry.devtools.value_or(false));
   attach_script_dialogs(state->window, state->events, std::string(entry.title));
   attach_close_through_page(state);

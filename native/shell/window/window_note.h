@@ -3,8 +3,13 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "shell/window/web_view_events.h"
+#include "url/url.h"
 
 namespace shell {
 
@@ -41,5 +46,27 @@ class WindowNote : public std::enable_shared_from_this<WindowNote> {
   NoteTopic topic_ = NoteTopic::Sound;
   unsigned shown_ = 0;  // how many notes were shown: a timer for an earlier one leaves a later one
 };
+
+// A smaller note in the bottom left corner of the page, dark like the window's note and as
+// little in the way, shown for as long as it is told to.
+class LinkNote {
+ public:
+  static constexpr const char* kWidgetName = "link-note";
+
+  // A hidden note over the child of `overlay`. It lives as long as the overlay.
+  static std::shared_ptr<LinkNote> attach(GtkOverlay* overlay);
+
+  void show(const std::string& text);
+  void hide();
+
+ private:
+  GtkWidget* label_ = nullptr;  // borrowed from GTK; null once the overlay is gone
+};
+
+// While the pointer is on a link, a LinkNote over the page in `words` for it; none, or no
+// words for that link, show no note. The note goes when the pointer leaves the link and when a
+// new document takes the page's place.
+void attach_link_notes(GtkOverlay* overlay, WebViewEvents& events,
+                       std::function<std::optional<std::string>(const url::Url& link)> words);
 
 }  // namespace shell

@@ -81,6 +81,8 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   hooks.download_texts = download_texts(russian);
   hooks.find_bar_texts = find_bar_texts(russian);
   hooks.note_texts = note_texts(russian);
+  hooks.link_note = [russian](const url::Url& link) { return link_note_text(link, *site::SITE_URL, russian); };
+  hooks.shows_load_progress = [](const url::Url& target) { return shows_load_progress(target, *site::SITE_URL); };
   hooks.close_texts = close_texts(russian);
   hooks.load_failed = recovery::load_failed_hook();
   hooks.web_process_ended = recovery::web_process_ended_hook();

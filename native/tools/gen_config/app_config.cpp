@@ -135,6 +135,7 @@ std::string emit_window(JsonObject entry, WebContextSettings& web_context) {
   require_flag(entry, "contentProtected", false, "X11 offers no protection against screen capture");
 
   out += field("background_color", emit_color(entry, "backgroundColor"));
+  out += field("accent_color", emit_color(entry, "accentColor"));
   out += field("zoom_hotkeys_enabled", flag(entry.boolean("zoomHotkeysEnabled")));
   const auto throttling = entry.string("backgroundThrottling");
   if (throttling != "disabled" && throttling != "throttle")

@@ -9,7 +9,9 @@
 //   muted <0|1>                   the web view's sound as WebKit has it: once as the window
 //                                 is set up, then as it changes;
 //   playing audio <0|1>           whether WebKit counts the page as playing sound, as it changes;
-//   note <text>, note gone        the window's note as it shows, changes and goes.
+//   note <text>, note gone        the window's note as it shows, changes and goes;
+//   link note <text>, link note gone   the same of the note of the link under the pointer;
+//   load <started|finished> <address>  the top frame's loads, as WebKit tells of them.
 // The accessible names are the ones the accessibility bridge reads, asked for in the process.
 
 #include <cstdio>
@@ -74,15 +76,21 @@ void report_muted(WebKitWebView* web_view) {
   say(std::string("muted ") + (webkit_web_view_get_is_muted(web_view) ? "1" : "0"));
 }
 
-void report_note(GtkWidget* note) { say(std::string("note ") + gtk_label_get_text(GTK_LABEL(note))); }
+// `kind` is "note" or "link note"; it lives as long as the program.
+void report_note(GtkWidget* note, gpointer kind) {
+  say(std::string(static_cast<const char*>(kind)) + " " + gtk_label_get_text(GTK_LABEL(note)));
+}
 
-void watch_note(GtkWidget* note) {
-  g_signal_connect(note, "map", G_CALLBACK(report_note), nullptr);
-  g_signal_connect(note, "unmap", G_CALLBACK(+[](GtkWidget*, gpointer) { say("note gone"); }), nullptr);
-  g_signal_connect(note, "notify::label", G_CALLBACK(+[](GtkWidget* label, GParamSpec*, gpointer) {
-                     if (gtk_widget_get_mapped(label)) report_note(label);
+void watch_note(GtkWidget* note, const char* kind) {
+  auto* data = const_cast<char*>(kind);
+  g_signal_connect(note, "map", G_CALLBACK(report_note), data);
+  g_signal_connect(
+      note, "unmap",
+      G_CALLBACK(+[](GtkWidget*, gpointer kind) { say(std::string(static_cast<const char*>(kind)) + " gone"); }), data);
+  g_signal_connect(note, "notify::label", G_CALLBACK(+[](GtkWidget* label, GParamSpec*, gpointer kind) {
+                     if (gtk_widget_get_mapped(label)) report_note(label, kind);
                    }),
-                   nullptr);
+                   data);
 }
 
 std::string role_and_name(AtkObject* accessible) {
@@ -103,12 +111,15 @@ std::string accessible_names(GtkWidget* field) {
   return line;
 }
 
-// The find bar's count is the one label in the window besides the note, its field the one
+// The find bar's count is the one label in the window besides the notes, its field the one
 // entry.
 void find_parts(GtkWidget* widget, gpointer parts) {
   auto& [count, field] = *static_cast<std::pair<GtkWidget*, GtkWidget*>*>(parts);
-  if (GTK_IS_LABEL(widget) && std::string_view(gtk_widget_get_name(widget)) == shell::WindowNote::kWidgetName)
-    watch_note(widget);
+  const std::string_view name = gtk_widget_get_name(widget);
+  if (GTK_IS_LABEL(widget) && name == shell::WindowNote::kWidgetName)
+    watch_note(widget, "note");
+  else if (GTK_IS_LABEL(widget) && name == shell::LinkNote::kWidgetName)
+    watch_note(widget, "link note");
   else if (GTK_IS_LABEL(widget))
     count = widget;
   if (GTK_IS_ENTRY(widget)) field = widget;
@@ -142,6 +153,13 @@ int main() {
     report_muted(web_view);
     g_signal_connect(web_view, "notify::is-muted",
                      G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer) { report_muted(view); }), nullptr);
+    g_signal_connect(
+        web_view, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+          if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_FINISHED) return;
+          const char* uri = webkit_web_view_get_uri(view);
+          say(std::string("load ") + (event == WEBKIT_LOAD_STARTED ? "started " : "finished ") + (uri ? uri : ""));
+        }),
+        nullptr);
     g_signal_connect(web_view, "notify::is-playing-audio", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer) {
                        say(std::string("playing audio ") + (webkit_web_view_is_playing_audio(view) ? "1" : "0"));
                      }),
