@@ -99,8 +99,9 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
   gtk_widget_grab_focus(GTK_WIDGET(state->web_view));
 
   // The window's own parts.
-  attach_window_keys(state->window, state->web_view, state->events, find, WindowNote::attach(GTK_OVERLAY(find.content)),
-                     state->hooks.note_texts, entry.zoom_hotkeys_enabled);
+  state->note = WindowNote::attach(GTK_OVERLAY(find.content));
+  attach_window_keys(state->window, state->web_view, state->events, find, state->note, state->hooks.note_texts,
+                     entry.zoom_hotkeys_enabled);
   attach_context_menu_policy(state->events, entry.devtools.value_or(false));
   attach_script_dialogs(state->window, state->events, std::string(entry.title));
   attach_close_through_page(state);
