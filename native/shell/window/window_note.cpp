@@ -69,7 +69,7 @@ void WindowNote::show(const std::string& text, NoteTopic topic, NoteClick click)
   gtk_overlay_set_overlay_pass_through(overlay_, label_, click == NoteClick::Through);
   const unsigned shown = ++shown_;
   gtk_widget_show(label_);
-  post_to_main_after(kShownFor, [weak = weak_from_this(), shown] {
+  post_to_main_after(click == NoteClick::Through ? kShownFor : kClickAwayShownFor, [weak = weak_from_this(), shown] {
     auto note = weak.lock();
     if (note && note->shown_ == shown && note->label_) gtk_widget_hide(note->label_);
   });

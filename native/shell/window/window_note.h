@@ -25,12 +25,14 @@ enum class NoteTopic { Fullscreen, Sound, Program };
 enum class NoteClick { Through, TakesAway };
 
 // A short note in the middle of the top of the page: small, dark, and gone by itself after
-// kShownFor. It is never in the way: it never takes the keyboard's focus, it lies over the page
-// rather than beside it, so the page keeps its size, and unless it is to be clicked away the
-// pointer goes through it. One at a time: a new note takes the place of the one shown.
+// kShownFor, or kClickAwayShownFor for one that a click takes away: a sentence to read rather
+// than a word, which the user need not wait out. It is never in the way: it never takes the keyboard's focus, it lies
+// over the page rather than beside it, so the page keeps its size, and unless it is to be clicked away the pointer goes
+// through it. One at a time: a new note takes the place of the one shown.
 class WindowNote : public std::enable_shared_from_this<WindowNote> {
  public:
   static constexpr std::chrono::milliseconds kShownFor{3000};
+  static constexpr std::chrono::milliseconds kClickAwayShownFor{5000};
   // The widget's name, for styling and for finding it.
   static constexpr const char* kWidgetName = "window-note";
 
