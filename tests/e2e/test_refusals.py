@@ -15,7 +15,7 @@ from harness.default_handler import RecordingHandler
 from harness.locales import locale_env
 from harness.ocr import read_text_in_file
 from harness.site import start_site
-from harness.window_report import start_reporting_program
+from harness.window_report import note_box, start_reporting_program
 
 DOWNLOAD = {"en": "Download blocked: it was not started by you", "ru": "Загрузка отклонена: её начали не вы"}
 ADDRESS = {"en": "This address cannot be opened", "ru": "Этот адрес нельзя открыть"}
@@ -44,12 +44,6 @@ fetch("/burst").then(() => {{
   for (let i = 0; i < {BURST}; ++i) window.open("https://example.com/burst/" + i);
 }});
 </script>"""
-
-PAGE_COLOUR = (0xEE, 0xEE, 0xEE)
-
-
-def is_dark(rgb):
-    return max(rgb) < 60
 
 
 def words(text):
@@ -81,17 +75,9 @@ class Refusals(ProgramTestCase):
     def wait_for_note(self, run, text, count=1):
         wait_until(lambda: self.notes(run).count(text) >= count, 30, 0.05, f"the note {text!r}")
 
-    def note_box(self, run, window):
-        """The dark box at the top of the page, where the note is, in client coordinates."""
-        g = run.geometry(window)
-        image = self.grab_client_rows(g, 0, 120)
-        middle = image.width // 2
-        start = next(((middle, y) for y in range(image.height) if is_dark(image.pixel(middle, y))), None)
-        return image.region_box(start, is_dark) if start else None
-
     def look_at_note(self, run, window, name):
         """The note on screen: a screenshot of it, kept, and where it is on the screen."""
-        box = wait_until(lambda: self.note_box(run, window), 20, 0.05, "the note on screen")
+        box = wait_until(lambda: note_box(self, run, window), 20, 0.05, "the note on screen")
         path = self.screenshot(name)
         g = run.geometry(window)
         return path, (g.x + box[0], g.y + box[1], g.x + box[2], g.y + box[3])
