@@ -17,7 +17,7 @@ from urllib.parse import unquote
 from harness import ProgramTestCase, wait_until
 from harness.locales import locale_env
 from harness.site import start_site
-from harness.window_report import start_reporting_program
+from harness.window_report import note_box, start_reporting_program
 from harness.windows import window_states
 
 FULLSCREEN = "_NET_WM_STATE_FULLSCREEN"
@@ -72,10 +72,6 @@ def sound_page(kept_keys=()):
 PAGE_COLOUR = (0xEE, 0xEE, 0xEE)
 
 
-def is_dark(rgb):
-    return max(rgb) < 60
-
-
 class Sound(ProgramTestCase):
     def start(self, kept_keys=(), lang=None):
         if not getattr(self, "site", None):
@@ -128,14 +124,6 @@ class Sound(ProgramTestCase):
         with open(os.path.join(self.home, ".config", "com.qiro.desktop", ".settings.json")) as f:
             return json.load(f)
 
-    def note_box(self, run, window):
-        """The dark box at the top of the page, where the note is, in client coordinates."""
-        g = run.geometry(window)
-        image = self.grab_client_rows(g, 0, 120)
-        middle = image.width // 2
-        start = next(((middle, y) for y in range(image.height) if is_dark(image.pixel(middle, y))), None)
-        return image.region_box(start, is_dark) if start else None
-
     def test_the_sites_sound_plays_without_a_click(self):
         run, window = self.start()
         playing = self.audio("playing")
@@ -152,14 +140,14 @@ class Sound(ProgramTestCase):
         self.key("ctrl+m")
         run.wait_for_report("muted", lambda value: value == "1")
         self.wait_for_note(run, SOUND_OFF["en"])
-        box = wait_until(lambda: self.note_box(run, window), 10, 0.05, "a dark note at the top of the page")
+        box = wait_until(lambda: note_box(self, run, window), 10, 0.05, "a dark note at the top of the page")
         self.screenshot("sound-off")
         width = run.geometry(window).width
         self.assertLess(box[2] - box[0], width // 2, box)
         self.assertAlmostEqual((box[0] + box[2]) / 2, width / 2, delta=4)
         # It goes by itself, and the page kept its size and its sound all along.
         self.wait_for_note_gone(run)
-        wait_until(lambda: self.note_box(run, window) is None, 10, 0.05, "the note to leave the screen")
+        wait_until(lambda: note_box(self, run, window) is None, 10, 0.05, "the note to leave the screen")
         self.sentinel()
         self.assertEqual(self.site.requests("/resize"), [])
         self.close(run, window)

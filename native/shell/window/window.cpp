@@ -73,6 +73,12 @@ void WindowHandle::navigate(std::string url) const {
           [url = std::move(url)](detail::WindowInstance& w) { webkit_web_view_load_uri(w.web_view, url.c_str()); });
 }
 
+void WindowHandle::show_note(std::string text) const {
+  request(state_, [text = std::move(text)](detail::WindowInstance& w) {
+    if (w.note) w.note->show(text, NoteTopic::Program, NoteClick::TakesAway);
+  });
+}
+
 void WindowHandle::close_without_asking() const {
   request(state_, [](detail::WindowInstance& w) { detail::close_without_asking(w); });
 }

@@ -37,6 +37,9 @@ class WindowHandle {
   // stops showing that start as busy.
   void set_focus(std::string startup_id = {}) const;
   void navigate(std::string url) const;
+  // A short note over the top of the page, in the program's words: it goes by itself after a
+  // few seconds, or at once when clicked; a later note takes its place.
+  void show_note(std::string text) const;
   // Closes the window without asking its page (the session is ending): as a close the page
   // agreed to, the window's state saved on the way.
   void close_without_asking() const;

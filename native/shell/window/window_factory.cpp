@@ -105,8 +105,9 @@ Result<std::shared_ptr<WindowInstance>> build_window(const AppContext& context, 
 
   // The window's own parts.
   auto* over_page = GTK_OVERLAY(find.content);
-  attach_window_keys(state->window, state->web_view, state->events, find, WindowNote::attach(over_page),
-                     state->hooks.note_texts, entry.zoom_hotkeys_enabled);
+  state->note = WindowNote::attach(over_page);
+  attach_window_keys(state->window, state->web_view, state->events, find, state->note, state->hooks.note_texts,
+                     entry.zoom_hotkeys_enabled);
   attach_load_progress(over_page, state->web_view, state->events, entry.accent_color, state->hooks.shows_load_progress);
   attach_link_notes(over_page, state->events, state->hooks.link_note);
   attach_context_menu_policy(state->events, entry.devtools.value_or(false));

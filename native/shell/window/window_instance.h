@@ -10,6 +10,7 @@
 #include "shell/window/connection_warm_up.h"
 #include "shell/window/hooks.h"
 #include "shell/window/web_view_events.h"
+#include "shell/window/window_note.h"
 
 namespace shell::detail {
 
@@ -23,7 +24,8 @@ struct WindowInstance {
   WebViewHooks hooks;
   WebViewEvents events;  // every signal of the web view
   ConnectionWarmUp warm_up;
-  CloseCourse close;  // close_through_page.h
+  CloseCourse close;                 // close_through_page.h
+  std::shared_ptr<WindowNote> note;  // the short note over the page
 };
 
 }  // namespace shell::detail

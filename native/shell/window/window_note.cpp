@@ -62,16 +62,34 @@ std::shared_ptr<WindowNote> WindowNote::attach(GtkOverlay* overlay) {
   gtk_widget_set_halign(note->label_, GTK_ALIGN_CENTER);
   gtk_widget_set_valign(note->label_, GTK_ALIGN_START);
   gtk_widget_set_margin_top(note->label_, kTopMargin);
+  // The overlay hears the clicks on the windows it keeps for its overlaid widgets, the note's
+  // among them, while the note does not let them through.
+  gtk_widget_add_events(GTK_WIDGET(overlay), GDK_BUTTON_PRESS_MASK);
+  connect_signal<gboolean(GtkWidget*, GdkEventButton*)>(
+      overlay, "button-press-event", [weak = std::weak_ptr<WindowNote>(note)](GtkWidget*, GdkEventButton* event) {
+        const auto self = weak.lock();
+        return self && event && self->clicked(*event) ? TRUE : FALSE;
+      });
+  note->overlay_ = overlay;
   return note;
 }
 
-void WindowNote::show(const std::string& text, NoteTopic topic) {
+bool WindowNote::clicked(const GdkEventButton& event) {
+  if (!label_ || click_ != NoteClick::TakesAway || !gtk_widget_get_mapped(label_)) return false;
+  if (event.window != gtk_widget_get_parent_window(label_)) return false;  // a click elsewhere
+  gtk_widget_hide(label_);
+  return true;
+}
+
+void WindowNote::show(const std::string& text, NoteTopic topic, NoteClick click) {
   if (!label_) return;
   gtk_label_set_text(GTK_LABEL(label_), text.c_str());
   topic_ = topic;
+  click_ = click;
+  gtk_overlay_set_overlay_pass_through(overlay_, label_, click == NoteClick::Through);
   const unsigned shown = ++shown_;
   gtk_widget_show(label_);
-  post_to_main_after(kShownFor, [weak = weak_from_this(), shown] {
+  post_to_main_after(click == NoteClick::Through ? kShownFor : kClickAwayShownFor, [weak = weak_from_this(), shown] {
     auto note = weak.lock();
     if (note && note->shown_ == shown && note->label_) gtk_widget_hide(note->label_);
   });

@@ -22,27 +22,38 @@ struct NoteTexts {
 };
 
 // What a note is about: a note goes early only when what it was about has ended.
-enum class NoteTopic { Fullscreen, Sound };
+enum class NoteTopic { Fullscreen, Sound, Program };
+
+// What a click on the note does. Through: the pointer goes through it to the page, as if it
+// were not there. TakesAway: a click on the note takes it away, and the page under it does not
+// get the click.
+enum class NoteClick { Through, TakesAway };
 
 // A short note in the middle of the top of the page: small, dark, and gone by itself after
-// kShownFor. It is never in the way: the pointer goes through it to the page, it never takes
-// the keyboard's focus, and it lies over the page rather than beside it, so the page keeps its
-// size. One at a time: a new note takes the place of the one shown.
+// kShownFor, or kClickAwayShownFor for one that a click takes away: a sentence to read rather
+// than a word, which the user need not wait out. It is never in the way: it never takes the keyboard's focus, it lies
+// over the page rather than beside it, so the page keeps its size, and unless it is to be clicked away the pointer goes
+// through it. One at a time: a new note takes the place of the one shown.
 class WindowNote : public std::enable_shared_from_this<WindowNote> {
  public:
   static constexpr std::chrono::milliseconds kShownFor{3000};
+  static constexpr std::chrono::milliseconds kClickAwayShownFor{5000};
   // The widget's name, for styling and for finding it.
   static constexpr const char* kWidgetName = "window-note";
 
   // A hidden note over the child of `overlay` (the find bar's). It lives as long as the overlay.
   static std::shared_ptr<WindowNote> attach(GtkOverlay* overlay);
 
-  void show(const std::string& text, NoteTopic topic);
+  void show(const std::string& text, NoteTopic topic, NoteClick click = NoteClick::Through);
   // Takes the note away at once if it is about `topic`.
   void end(NoteTopic topic);
 
  private:
-  GtkWidget* label_ = nullptr;  // borrowed from GTK; null once the overlay is gone
+  bool clicked(const GdkEventButton& event);
+
+  GtkWidget* label_ = nullptr;     // borrowed from GTK; null once the overlay is gone
+  GtkOverlay* overlay_ = nullptr;  // the label's: there as long as it is
+  NoteClick click_ = NoteClick::Through;
   NoteTopic topic_ = NoteTopic::Sound;
   unsigned shown_ = 0;  // how many notes were shown: a timer for an earlier one leaves a later one
 };

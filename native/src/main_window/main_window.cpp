@@ -50,14 +50,22 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   const shell::WindowEntry* entry = find_entry(config, kMainWindowLabel);
   if (!entry) shell::fatal("в " + std::string(config.source_name) + " нет окна main");
 
+  const bool russian = russian_locale();
   auto on_site = std::make_shared<std::atomic<bool>>(false);
   auto hand_out = navigation::HandOut::create(app);
+  // What the window refuses a page is told once per page and kind, over the page.
+  auto refusals = std::make_shared<navigation::RefusalNotices>();
+  const navigation::TellRefusal tell = refusal_notice(refusals, refusal_texts(russian));
   shell::WebViewHooks hooks;
-  hooks.navigation = navigation::navigation_hook(hand_out);
+  hooks.navigation = navigation::navigation_hook(hand_out, tell);
   hooks.new_window =
-      navigation::new_window_hook([app](const url::Url& page) { navigate_main_window(app, page); }, hand_out);
+      navigation::new_window_hook([app](const url::Url& page) { navigate_main_window(app, page); }, hand_out, tell);
   hooks.title_changed = show_document_title;
-  hooks.document_committed = committed_document_hook(on_site);
+  hooks.document_committed = [keep_on_site = committed_document_hook(on_site), refusals](
+                                 const shell::WindowHandle& window, std::string_view address) {
+    keep_on_site(window, address);
+    refusals->new_page();
+  };
   // The question about notifications comes once: the answer is kept, and every page learns it
   // as it loads.
   auto* settings_facility = app.facility<shell::SettingsFacility>();
@@ -75,9 +83,12 @@ shell::Status create_main_window(const shell::AppHandle& app) {
                                                             bool allowed) {
     if (kind == shell::PermissionKind::Notifications) keep_notification_answer(app, settings, site_origin, allowed);
   };
-  const bool russian = russian_locale();
   hooks.permission_texts = notification_texts(russian);
-  hooks.download = [](const shell::WindowHandle&, const shell::DownloadStart& start) { return download_policy(start); };
+  hooks.download = [tell](const shell::WindowHandle& window, const shell::DownloadStart& start) {
+    const shell::DownloadAnswer answer = download_policy(start);
+    if (answer == shell::DownloadAnswer::Refuse) tell(window, navigation::Refusal::UnaskedDownload);
+    return answer;
+  };
   hooks.download_texts = download_texts(russian);
   hooks.find_bar_texts = find_bar_texts(russian);
   hooks.note_texts = note_texts(russian);

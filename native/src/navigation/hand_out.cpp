@@ -13,23 +13,24 @@ std::shared_ptr<HandOut> HandOut::create(shell::AppHandle app) {
   return std::shared_ptr<HandOut>(new HandOut(std::move(app)));
 }
 
-void HandOut::open(const url::Url& target, const shell::NavigationFacts& facts) {
+bool HandOut::open(const url::Url& target, const shell::NavigationFacts& facts) {
   const auto now = HandOutLimit::Clock::now();
   switch (limit_.judge(target.href(), facts.user_gesture, now)) {
     case HandOutLimit::Verdict::Open:
       open_external(app_, target);
-      return;
+      return true;
     case HandOutLimit::Verdict::Repeat:
-      return;
+      return true;
     case HandOutLimit::Verdict::Drop:
       break;
   }
   // The first drop of a burst: one line for all of them, once the burst is over.
-  if (limit_.dropped() != 1) return;
+  if (limit_.dropped() != 1) return false;
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(limit_.open_again() - now);
   shell::post_to_main_after(wait, [weak = weak_from_this()] {
     if (auto self = weak.lock()) self->report_dropped();
   });
+  return false;
 }
 
 void HandOut::report_dropped() {

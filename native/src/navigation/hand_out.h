@@ -15,7 +15,8 @@ class HandOut : public std::enable_shared_from_this<HandOut> {
  public:
   static std::shared_ptr<HandOut> create(shell::AppHandle app);
 
-  void open(const url::Url& target, const shell::NavigationFacts& facts);
+  // False when the limit dropped it.
+  bool open(const url::Url& target, const shell::NavigationFacts& facts);
 
  private:
   explicit HandOut(shell::AppHandle app) : app_(std::move(app)) {}

@@ -9,15 +9,22 @@ SCALE = 3
 
 
 def _prepared(display_name, left, top, width, height, light_text, work):
-    """A screen rectangle as tesseract reads it best: scaled up 3x and thresholded, small
-    light-on-dark text (what it reads worst) made dark first."""
+    """A screen rectangle as tesseract reads it best (_prepared_image)."""
     env = {"DISPLAY": display_name, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
-    shot, prepared = os.path.join(work, "shot.png"), os.path.join(work, "prepared.png")
+    shot = os.path.join(work, "shot.png")
     subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}", "+repage", shot],
                    env=env, check=True, timeout=30, capture_output=True)
+    return _prepared_image(shot, [], light_text, work)
+
+
+def _prepared_image(shot, crop, light_text, work):
+    """An image (its rectangle `crop`, if given, as convert's options) as tesseract reads it
+    best: scaled up 3x and thresholded, small light-on-dark text (what it reads worst) made dark
+    first."""
+    prepared = os.path.join(work, "prepared.png")
     negate = ["-negate"] if light_text else []
-    subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", f"{SCALE * 100}%", *negate, "-threshold",
-                    "55%", prepared], check=True, timeout=30, capture_output=True)
+    subprocess.run(["convert", shot, *crop, "-colorspace", "Gray", "-resize", f"{SCALE * 100}%", *negate,
+                    "-threshold", "55%", prepared], check=True, timeout=30, capture_output=True)
     return prepared
 
 
@@ -34,6 +41,14 @@ def read_text(display_name, left, top, width, height, languages="rus+eng", light
     """The text tesseract reads in a screen rectangle."""
     with tempfile.TemporaryDirectory() as work:
         return _tesseract(_prepared(display_name, left, top, width, height, light_text, work), languages)
+
+
+def read_text_in_file(path, left, top, width, height, languages="rus+eng", light_text=True):
+    """The text tesseract reads in a rectangle of a saved screenshot: what the screen showed
+    when it was taken, for what stays on it only for a moment."""
+    with tempfile.TemporaryDirectory() as work:
+        crop = ["-crop", f"{width}x{height}+{left}+{top}", "+repage"]
+        return _tesseract(_prepared_image(path, crop, light_text, work), languages)
 
 
 def find_words(display_name, left, top, width, height, languages="rus+eng", light_text=True):

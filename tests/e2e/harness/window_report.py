@@ -27,6 +27,20 @@ class ReportingProgram(Program):
         return [pair for pair in pairs if kind is None or pair[0] == kind]
 
 
+def is_dark(rgb):
+    return max(rgb) < 60
+
+
+def note_box(test, run, window):
+    """The window's note on screen: the dark box at the top of the page, over the middle of it,
+    as (left, top, right, bottom) in client coordinates; None while there is none. The page
+    under it must be light."""
+    image = test.grab_client_rows(run.geometry(window), 0, 120)
+    middle = image.width // 2
+    start = next(((middle, y) for y in range(image.height) if is_dark(image.pixel(middle, y))), None)
+    return image.region_box(start, is_dark) if start else None
+
+
 def start_reporting_program(test, **kwargs):
     """A run of the reporting variant, on `test`'s display and bus unless told otherwise, stopped
     when the test ends."""
