@@ -50,7 +50,7 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
   DownloadTexts texts;
   std::shared_ptr<DownloadsBar> bar;
   std::optional<PartialFile> file;
-  std::optional<DownloadLines::Id> line;  // in the bar, from the first byte written to the end
+  std::optional<DownloadLines::Id> line;  // in the bar, from the user's answer to the end
   bool ended = false;
 
   void ask(const std::shared_ptr<Transfer>& self, const std::string& suggested) {
