@@ -4,32 +4,14 @@ dialog's own confirmation; one no click started writes nothing; a download cut s
 neither a part of itself nor a damaged file behind; and the user learns how it ended."""
 
 import os
-import re
 import threading
 import unittest
 
-from harness import ProgramTestCase, wait_until
+from harness import wait_until
 from harness.default_handler import RecordingHandler
+from harness.downloads import ATTACHMENT, BLOCK, SITES_DATA, USERS_DATA, DownloadsCase, on_load, page
 from harness.locales import locale_env
-from harness.notification_service import NotificationService
 from harness.ocr import read_text
-from harness.site import start_site
-
-USERS_DATA = b"game,score\nthe user's own,42\n"
-SITES_DATA = b"game,score\n" + b"".join(b"chess,%d\n" % n for n in range(2000))
-ATTACHMENT = {"Content-Disposition": 'attachment; filename="scores.csv"'}
-
-# A big block in the top-left corner of the page, where the test clicks.
-BLOCK = "style='position:fixed;left:0;top:0;width:400px;height:300px;display:block;background:#333'"
-
-
-def page(body):
-    return f"<!DOCTYPE html><title>home</title><a {BLOCK} href='/scores'>scores</a>{body}"
-
-
-def on_load(script):
-    return f"<script>window.addEventListener('load', () => {{ {script} }});</script>"
-
 
 SITE = {
     "/": page(""),
@@ -38,94 +20,9 @@ SITE = {
 }
 
 
-class Downloads(ProgramTestCase):
-    def setUp(self):
-        super().setUp()
-        self.downloads = os.path.join(self.home, "Downloads")
-        os.makedirs(self.downloads)
-        os.makedirs(os.path.join(self.home, ".config"), exist_ok=True)
-        with open(os.path.join(self.home, ".config", "user-dirs.dirs"), "w") as f:
-            f.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
-        self.users_file = os.path.join(self.downloads, "scores.csv")
-        with open(self.users_file, "wb") as f:
-            f.write(USERS_DATA)
-
-    # The desktop around the program.
-    def start_notification_service(self, pick=None):
-        self.service = NotificationService(self, pick)
-
-    def notifications(self):
-        return self.service.notifications() if hasattr(self, "service") else []
-
-    def wait_for_notification(self):
-        return wait_until(self.notifications, 30, 0.05, "a notification")[0]
-
+class Downloads(DownloadsCase):
     def start(self, pages=SITE, **kwargs):
-        self.site = start_site(self, pages)
-        run = self.program(**kwargs)
-        return run, run.wait_for_window()
-
-    # What the user does.
-    def click(self, run, window):
-        g = run.geometry(window)
-        wait_until(lambda: self.grab_client(g).pixel(100, 100) == (0x33, 0x33, 0x33), 20, 0.05, "the page to show")
-        self.display.run("xdotool", "mousemove", str(g.x + 100), str(g.y + 100), "click", "1")
-
-    def wait_for_windows(self, run, count):
-        return wait_until(lambda: len(run.windows()) == count and run.windows(), 20, 0.05, f"{count} windows")
-
-    def dialog_over(self, run, parent, what):
-        """A dialog of the program's over `parent`, not any other window of its that is on the
-        screen for a moment (a tooltip, a popup)."""
-        def dialogs():
-            found = []
-            for other in (w for w in run.windows() if w != parent):
-                props = self.display.run("xprop", "-id", str(other), "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE",
-                                         check=False)
-                over = re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)", props)
-                if over and int(over.group(1), 16) == parent and "_NET_WM_WINDOW_TYPE_DIALOG" in props:
-                    found.append(other)
-            return found
-
-        return wait_until(dialogs, 20, 0.05, what)[0]
-
-    def save_dialog(self, run, window):
-        """The save dialog the click brought up."""
-        return self.dialog_over(run, window, "the save dialog")
-
-    def keys(self, window, *keys):
-        self.display.activate(window)
-        self.display.run("xdotool", "key", "--clearmodifiers", *keys)
-
-    def type_name(self, dialog, name):
-        self.keys(dialog, "ctrl+a")
-        self.display.run("xdotool", "type", "--delay", "20", name)
-        self.keys(dialog, "Return")
-
-    def confirm_replacing(self, run, dialog, answer):
-        """Accepts the proposed name, which is taken, and answers the dialog's question about it."""
-        self.keys(dialog, "Return")
-        self.keys(self.dialog_over(run, dialog, "the question about replacing"), answer)
-
-    # What the test sees.
-    def folder(self):
-        """What the Downloads folder holds, hidden files and folders too: {path: bytes}, a
-        folder's files under "folder/name", the folder itself as "folder/": None."""
-        found = {}
-        for root, folders, files in os.walk(self.downloads):
-            for name in folders:
-                found[os.path.relpath(os.path.join(root, name), self.downloads) + "/"] = None
-            for name in files:
-                path = os.path.join(root, name)
-                try:
-                    with open(path, "rb") as f:
-                        found[os.path.relpath(path, self.downloads)] = f.read()
-                except FileNotFoundError:
-                    pass  # gone while we looked
-        return found
-
-    def assert_users_file_alone(self):
-        self.assertEqual(self.folder(), {"scores.csv": USERS_DATA})
+        return super().start(pages, **kwargs)
 
     def test_downloads_no_click_started_are_refused(self):
         cases = [

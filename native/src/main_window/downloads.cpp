@@ -17,7 +17,14 @@ shell::DownloadAnswer download_policy(const shell::DownloadStart& start) {
 
 shell::DownloadTexts download_texts(bool russian) {
   if (!russian) return shell::DownloadTexts::english();
-  return {"Сохранить файл", "Файл сохранён", "Файл не загружен", "Открыть папку"};
+  return {"Сохранить файл",
+          "Файл сохранён",
+          "Файл не загружен",
+          "Открыть папку",
+          "Отмена",
+          "из",
+          ",",
+          {"Б", "кБ", "МБ", "ГБ", "ТБ"}};
 }
 
 bool russian_locale() {

@@ -83,6 +83,18 @@ TEST_F(PartialFileTest, DiscardingOrLettingGoLeavesTheDestinationAsItWas) {
   EXPECT_EQ(entries(), 1u);
 }
 
+TEST_F(PartialFileTest, DiscardingTakesWhatTheWriterKeptBesideTheFile) {
+  write(destination_, "the user's own");
+  auto file = PartialFile::beside(destination_);
+  ASSERT_TRUE(file.has_value());
+  // A writer that works in a file of its own beside the path, renamed into it once whole, and
+  // still has it there when the download is called off.
+  write(file.value().path() + ".wkdownload", "half of the site's");
+  file.value().discard();
+  EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"scores.csv", "the user's own"}}));
+  EXPECT_EQ(entries(), 1u);
+}
+
 TEST_F(PartialFileTest, ACommitThatCannotRenameLeavesNothingBehind) {
   auto file = PartialFile::beside(destination_);
   ASSERT_TRUE(file.has_value());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace shell {
@@ -14,12 +15,19 @@ struct DownloadStart {
 // Ask: the user chooses where to save it. Refuse: it ends before anything is written.
 enum class DownloadAnswer { Ask, Refuse };
 
-// The words of the save dialog and of the notice at the end of a download.
+// The words of the save dialog, of the bar of running downloads and of the notice at the end
+// of a download.
 struct DownloadTexts {
   std::string save_title;
   std::string saved;
   std::string failed;
   std::string open_folder;
+  std::string cancel;
+  // Between what has arrived and the whole: "3.2 MB of 20.0 MB".
+  std::string of;
+  std::string decimal_mark;
+  // Bytes, then each power of 1000 up to 1000^4.
+  std::array<std::string, 5> units;
 
   // The words in English, for a program that gives none. Out of line: written inline, the
   // compiler builds the texts from 8-byte pieces, which the package's checks take for misspelt

@@ -3,16 +3,12 @@
 #include <gio/gio.h>
 
 #include "shell/core/gobject_ref.h"
+#include "shell/window/downloads/file_name.h"
 #include "shell/window/notice_bar.h"
 #include "shell/window/notifications/desktop_notification.h"
 
 namespace shell::detail {
 namespace {
-
-std::string base_name(const std::string& path) {
-  g_autofree gchar* name = g_path_get_basename(path.c_str());
-  return name;
-}
 
 // The folder in the user's file manager (the desktop's default program for folders).
 void open_folder(const std::string& folder) {

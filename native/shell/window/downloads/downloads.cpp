@@ -21,6 +21,7 @@ std::string request_url(WebKitURIRequest* request) {
 struct WindowDownloads {
   UserStarts starts;
   std::vector<std::weak_ptr<Transfer>> live;
+  std::shared_ptr<DownloadsBar> bar;
 
   void started(const std::shared_ptr<WindowInstance>& window, WebKitDownload* download) {
     DownloadStart start{request_url(webkit_download_get_request(download)), false};
@@ -32,7 +33,7 @@ struct WindowDownloads {
     // Cancelled before it has a destination, it writes nothing.
     if (!ask) return webkit_download_cancel(download);
     std::erase_if(live, [](const std::weak_ptr<Transfer>& t) { return t.expired(); });
-    live.push_back(follow_download(window, download));
+    live.push_back(follow_download(window, download, bar));
   }
 
   // A window that goes takes its unfinished downloads with it, and their partial files at
@@ -49,6 +50,7 @@ struct WindowDownloads {
 void attach_downloads(const std::shared_ptr<WindowInstance>& window) {
   auto downloads = std::make_shared<WindowDownloads>();
   std::weak_ptr<WindowInstance> weak = window;
+  downloads->bar = std::make_shared<DownloadsBar>(weak, window->hooks.download_texts);
   WebViewEvents& events = window->events;
   events.watch_requests([downloads](const NavigationRequest& request) {
     if (request.new_window)
@@ -68,6 +70,9 @@ void attach_downloads(const std::shared_ptr<WindowInstance>& window) {
 
 namespace shell {
 
-DownloadTexts DownloadTexts::english() { return {"Save File", "Download complete", "Download failed", "Open Folder"}; }
+DownloadTexts DownloadTexts::english() {
+  return {"Save File", "Download complete",          "Download failed", "Open Folder", "Cancel", "of",
+          ".",         {"B", "kB", "MB", "GB", "TB"}};
+}
 
 }  // namespace shell

@@ -48,6 +48,11 @@ std::string bounded(const std::string& name) {
 
 }  // namespace
 
+std::string base_name(const std::string& path) {
+  g_autofree gchar* name = g_path_get_basename(path.c_str());
+  return name;
+}
+
 std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
   if (text.size() <= bytes) return text;
   while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;

@@ -16,6 +16,9 @@ inline constexpr std::size_t kMaxFileNameBytes = 200;
 // its extension kept. `fallback` when nothing is left.
 std::string safe_file_name(std::string_view suggested, std::string_view fallback);
 
+// The last component of a path: the name a file saved there goes by.
+std::string base_name(const std::string& path);
+
 // The longest prefix of `text` of at most `bytes` bytes that does not cut a UTF-8 character.
 std::string_view utf8_prefix(std::string_view text, std::size_t bytes);
 

@@ -57,6 +57,15 @@ Status PartialFile::commit() {
 void PartialFile::discard() {
   if (folder_.empty()) return;
   g_unlink(path_.c_str());
+  // The writer may keep files of its own there (WebKit writes beside the path, and renames
+  // into it once done), and removes them only once it has stopped, which may be after this.
+  if (GDir* dir = g_dir_open(folder_.c_str(), 0, nullptr)) {
+    while (const gchar* entry = g_dir_read_name(dir)) {
+      g_autofree gchar* path = g_build_filename(folder_.c_str(), entry, nullptr);
+      g_unlink(path);
+    }
+    g_dir_close(dir);
+  }
   g_rmdir(folder_.c_str());
   folder_.clear();
 }

@@ -30,7 +30,8 @@ class PartialFile {
 
   // Renames the file into place, replacing what is there, in one step.
   Status commit();
-  // Removes the file, if it was written, and its folder; the destination stays as it was.
+  // Removes the file, if it was written, and its folder with whatever else the writer left in
+  // it; the destination stays as it was.
   void discard();
 
  private:

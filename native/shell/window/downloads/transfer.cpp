@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,27 +20,37 @@ namespace {
 
 constexpr const char* kFallbackName = "download";
 
-// WebKit ends a download as finished when an HTTP/1.0 server closes the connection early; a
-// body shorter than its declared length is a failed download. (A compressed body's declared
-// length is that of the compressed bytes, which WebKit does not count.)
-bool arrived_whole(WebKitDownload* download) {
+// The length the answer declares, when it counts the bytes WebKit counts: a compressed body's
+// declared length is that of the compressed bytes, which WebKit does not count. None also when
+// the answer declares none.
+std::optional<std::uint64_t> declared_length(WebKitDownload* download) {
   WebKitURIResponse* response = webkit_download_get_response(download);
-  if (!response) return false;
+  if (!response) return std::nullopt;
   const guint64 declared = webkit_uri_response_get_content_length(response);
   SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
   const char* coding = headers ? soup_message_headers_get_one(headers, "Content-Encoding") : nullptr;
-  if (declared == 0 || (coding && g_ascii_strcasecmp(coding, "identity") != 0)) return true;
-  return webkit_download_get_received_data_length(download) == declared;
+  if (declared == 0 || (coding && g_ascii_strcasecmp(coding, "identity") != 0)) return std::nullopt;
+  return declared;
+}
+
+// WebKit ends a download as finished when an HTTP/1.0 server closes the connection early; a
+// body shorter than its declared length is a failed download.
+bool arrived_whole(WebKitDownload* download) {
+  if (!webkit_download_get_response(download)) return false;
+  const auto declared = declared_length(download);
+  return !declared || webkit_download_get_received_data_length(download) == *declared;
 }
 
 }  // namespace
 
 // One download the user is asked about, from the question to its end.
-struct Transfer {
+struct Transfer : std::enable_shared_from_this<Transfer> {
   GRef<WebKitDownload> download;
   std::weak_ptr<WindowInstance> window;
   DownloadTexts texts;
+  std::shared_ptr<DownloadsBar> bar;
   std::optional<PartialFile> file;
+  std::optional<DownloadLines::Id> line;  // in the bar, from the user's answer to the end
   bool ended = false;
 
   void ask(const std::shared_ptr<Transfer>& self, const std::string& suggested) {
@@ -62,10 +73,24 @@ struct Transfer {
     // Never the user's file, and never allowed to replace one: where WebKit could not create
     // its destination it would fail, and delete what is there.
     webkit_download_set_destination(download.get(), file->path().c_str());
+    line = bar->start(base_name(*path), [weak = weak_from_this()] {
+      if (const auto self = weak.lock()) abandon(*self);
+    });
+  }
+
+  void received() {
+    if (line)
+      bar->progress(*line, webkit_download_get_received_data_length(download.get()), declared_length(download.get()));
+  }
+
+  void line_ends() {
+    if (line) bar->end(*line);
+    line.reset();
   }
 
   void failed(const GError* error) {
     ended = true;
+    line_ends();
     if (!file) return;
     const std::string destination = file->destination();
     file->discard();
@@ -77,6 +102,7 @@ struct Transfer {
   void finished() {
     if (ended || !file) return;
     ended = true;
+    line_ends();
     const std::string destination = file->destination();
     if (!arrived_whole(download.get())) {
       file->discard();
@@ -87,11 +113,13 @@ struct Transfer {
   }
 };
 
-std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowInstance>& window, WebKitDownload* download) {
+std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowInstance>& window, WebKitDownload* download,
+                                          std::shared_ptr<DownloadsBar> bar) {
   auto transfer = std::make_shared<Transfer>();
   transfer->download = GRef<WebKitDownload>::retain(download);
   transfer->window = window;
   transfer->texts = window->hooks.download_texts;
+  transfer->bar = std::move(bar);
 
   connect_signal<gboolean(WebKitDownload*, gchar*)>(
       download, "decide-destination", [transfer](WebKitDownload* self, gchar* suggested) -> gboolean {
@@ -103,6 +131,8 @@ std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowInstance>&
         if (!asked) webkit_download_cancel(self);
         return TRUE;  // the destination comes later, once the user has answered
       });
+  connect_signal<void(WebKitDownload*, guint64)>(download, "received-data",
+                                                 [transfer](WebKitDownload*, guint64) { transfer->received(); });
   connect_signal<void(WebKitDownload*, GError*)>(
       download, "failed", [transfer](WebKitDownload*, GError* error) { transfer->failed(error); });
   connect_signal<void(WebKitDownload*)>(download, "finished", [transfer](WebKitDownload*) {
@@ -117,6 +147,7 @@ std::shared_ptr<Transfer> follow_download(const std::shared_ptr<WindowInstance>&
 void abandon(Transfer& transfer) {
   if (transfer.ended) return;
   transfer.ended = true;
+  transfer.line_ends();
   webkit_download_cancel(transfer.download.get());
   transfer.file.reset();
 }
