@@ -77,6 +77,7 @@ class ScreenFit(ProgramTestCase):
                 display.run("xdotool", "windowsize", str(window), str(minimum[0] // 2), str(minimum[1] // 2))
                 wait_until(lambda: (s := run.geometry(window)) and (s.width, s.height) == minimum, 10, 0.05,
                            f"the window at its minimum {minimum}")
+                self.screenshot(f"{width}x{height}-at-its-minimum", display)
 
                 # Maximised, it fills the screen, its minimum no obstacle.
                 display.run("wmctrl", "-i", "-r", str(window), "-b", "add,maximized_vert,maximized_horz")

@@ -23,7 +23,7 @@ struct WindowInstance {
   WebViewHooks hooks;
   WebViewEvents events;  // every signal of the web view
   ConnectionWarmUp warm_up;
-  CloseCourse close;                    // close_through_page.h
+  CloseCourse close;  // close_through_page.h
 };
 
 }  // namespace shell::detail
