@@ -163,8 +163,8 @@ void connect_finding(const FindParts& parts, GtkSearchBar* bar) {
     if (*gtk_entry_get_text(parts.field)) show_count(parts, 0);
   });
 
-  // Opened again, it finds the last text again. Closed by Escape or by the window, the
-  // highlights go and the page has the keys again.
+  // Opened again, it searches for what its field holds (GTK's search bar empties the field on
+  // Escape). Closed by Escape or by the window, the highlights go and the page has the keys again.
   connect_signal<void(GtkSearchBar*, GParamSpec*)>(bar, "notify::search-mode-enabled",
                                                    [parts](GtkSearchBar* changed, GParamSpec*) {
                                                      if (gtk_search_bar_get_search_mode(changed)) {
