@@ -13,8 +13,8 @@ from harness.window_report import start_reporting_program
 PAGE = "<!DOCTYPE html><title>home</title><p>apple banana apple</p>"
 
 CASES = [
-    ("ru_RU.UTF-8", {"field": "text Найти на странице", "search": "icon Поиск", "clear": "icon Очистить"}),
-    ("en_US.UTF-8", {"field": "text Find on the page", "search": "icon Search", "clear": "icon Clear"}),
+    ("ru_RU.UTF-8", {"field": "text Найти на странице", "search": "icon Поиск", "clear": "icon Очистить", "of": "из"}),
+    ("en_US.UTF-8", {"field": "text Find on the page", "search": "icon Search", "clear": "icon Clear", "of": "of"}),
 ]
 
 
@@ -56,7 +56,8 @@ class AccessibleNames(ProgramTestCase):
                 self.assertEqual(self.names_at_count(run, 0, ""), [names["field"], names["search"]],
                                  "the empty field has no clear icon")
                 # The clear icon comes with the text, and comes anew each time the text does.
-                for typed, count in [("apple", "2"), ("banana", "1")]:
+                # The count says which match of how many in the same language.
+                for typed, count in [("apple", f"1 {names['of']} 2"), ("banana", f"1 {names['of']} 1")]:
                     since = len(complete_lines(run))
                     self.key("ctrl+a", "BackSpace")
                     self.type(typed)

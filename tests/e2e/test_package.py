@@ -20,6 +20,20 @@ from harness.case import required_env
 IDENTIFIER = "com.qiro.desktop"
 # Every size the icon theme gets, and the window's icon list, as drawn in native/icons/.
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+PRODUCT = "GemLot"
+XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+
+
+def language(text):
+    """"ru" for a text in Cyrillic letters, "en" for one in Latin letters, "mixed" for both;
+    None for a text of no letters. The product's name is the same in both."""
+    letters = [c for c in text.replace(PRODUCT, "") if c.isalpha()]
+    if not letters:
+        return None
+    cyrillic = sum("\u0400" <= c <= "\u04ff" for c in letters)
+    if cyrillic == len(letters):
+        return "ru"
+    return "en" if cyrillic == 0 and all(c.isascii() for c in letters) else "mixed"
 
 
 def png_size(path):
@@ -64,7 +78,7 @@ class Package(ProgramTestCase):
         self.assertEqual(os.path.basename(self.deb), f"qiro-desktop_{version}_{arch}.deb")
         self.assertEqual(self.field("Package"), "qiro-desktop")
         self.assertEqual(version, "0.1.0")
-        self.assertEqual(self.field("Description").splitlines()[0], "GemLot — настольные и карточные игры онлайн")
+        self.assertEqual(self.field("Description").splitlines()[0], "GemLot — board and card games online")
         depends = self.field("Depends")
         for library in ("libwebkit2gtk-4.1-0", "libgtk-3-0", "libicu72", "libbrotli1"):
             self.assertIn(library, depends)
@@ -139,6 +153,34 @@ class Package(ProgramTestCase):
             result = subprocess.run(validator + [metainfo], capture_output=True, text=True, timeout=120)
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
             self.assertNotRegex(result.stdout + result.stderr, r"(?m)^\s*[WEI]:", validator[0])
+
+    def test_each_text_is_in_one_language_english_with_russian_translations(self):
+        self.assertEqual(language(self.field("Description")), "en")
+
+        entry = self.desktop_entry()
+        # key: the language of the key as it is, and of its Russian translation
+        for key, default, russian in [("Name", None, None), ("GenericName", "en", "ru"), ("Comment", "en", "ru"),
+                                      ("Keywords", "en", "ru")]:
+            with self.subTest(key=key):
+                self.assertEqual(language(entry[key]), default, entry[key])
+                self.assertEqual(language(entry[f"{key}[ru]"]), russian, entry[f"{key}[ru]"])
+        self.assertEqual((entry["Name"], entry["Name[ru]"]), (PRODUCT, PRODUCT))
+        # Russian is the one translation.
+        self.assertEqual({re.fullmatch(r".+\[(.+)\]", key).group(1) for key in entry if key.endswith("]")}, {"ru"})
+
+        component = ElementTree.parse(self.installed(f"/usr/share/metainfo/{IDENTIFIER}.metainfo.xml")).getroot()
+        for path in ("summary", "description/p"):
+            with self.subTest(path=path):
+                languages = {}
+                for element in component.findall(path):
+                    text = " ".join(element.text.split())
+                    languages.setdefault(element.get(XML_LANG), []).append(language(text))
+                # The default is English, and its Russian translation is all Russian.
+                self.assertEqual(set(languages), {None, "ru"}, languages)
+                self.assertEqual(set(languages[None]), {"en"}, languages)
+                self.assertEqual(set(languages["ru"]), {"ru"}, languages)
+                self.assertEqual(len(languages[None]), len(languages["ru"]), languages)
+        self.assertEqual(component.find("name").text, PRODUCT)
 
     def test_metainfo_names_this_release(self):
         component = ElementTree.parse(self.installed(f"/usr/share/metainfo/{IDENTIFIER}.metainfo.xml")).getroot()

@@ -217,7 +217,6 @@ document.addEventListener('selectionchange', () => {
         # Keys typed while Ctrl+F is still on its way through the page are the page's.
         wait_until(lambda: "" in run.reported("find count"), 20, 0.05, "the find bar to open")
         self.display.run("xdotool", "type", "--delay", "50", "apple")
-        run.wait_for_report("find count", lambda value: value == "3")
 
         def selection():
             """Where the latest selection starts, by the page's count."""
@@ -225,17 +224,28 @@ document.addEventListener('selectionchange', () => {
                        if r.path.startswith("/selection?")]
             return max(reports)[1] if reports else None
 
-        def wait_for_selection_at(offset):
+        def wait_for_match(offset, shown):
+            """WebKit shows the match at `offset`, and the bar says which one it is."""
             wait_until(lambda: selection() == offset, 10, 0.05, f"the match at {offset}")
+            wait_until(lambda: run.reported("find count")[-1:] == [shown], 10, 0.05, f"the count {shown!r}")
 
-        wait_for_selection_at(0)
-        for keys, offset in [("Return", 13), ("Return", 26), ("shift+Return", 13)]:
-            self.key(keys)
-            wait_for_selection_at(offset)
+        wait_for_match(0, "1 of 3")
+        for keys, offset, shown in [("Return", 13, "2 of 3"), ("Return", 26, "3 of 3"), ("Return", 0, "1 of 3"),
+                                    ("shift+Return", 26, "3 of 3"), ("shift+Return", 13, "2 of 3"),
+                                    ("ctrl+g", 26, "3 of 3"), ("ctrl+shift+g", 13, "2 of 3")]:
+            with self.subTest(keys=keys, shown=shown):
+                self.key(keys)
+                wait_for_match(offset, shown)
 
+        # Another text is searched from the top of the page: "ap" is at its first match again,
+        # not at the second "apple", where the bar was and which "ap" matches too.
+        self.key("BackSpace", "BackSpace", "BackSpace")  # "ap"
+        wait_for_match(0, "1 of 3")
+        self.key("Return")
+        wait_for_match(13, "2 of 3")
         self.key("ctrl+a", "BackSpace")
         self.display.run("xdotool", "type", "--delay", "50", "kiwi")
-        run.wait_for_report("find count", lambda value: value == "0")
+        run.wait_for_report("find count", lambda value: value == "0 of 0")
         # Escape closes the bar, and the page has the keys again.
         self.key("Escape")
         self.sentinel()

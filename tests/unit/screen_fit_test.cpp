@@ -36,13 +36,46 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"no_room_known", {1280, 800}, {0, 0}, {1280, 800}}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
-TEST(FitMinimumWithin, FitsTheRoomAndNeverExceedsTheSize) {
-  EXPECT_EQ(shell::fit_minimum_within({1024, 640}, {944, 492}, {787, 492}), (Extent{787, 492}));
-  EXPECT_EQ(shell::fit_minimum_within({1024, 640}, {1904, 1032}, {1280, 800}), (Extent{1024, 640}));
-  // A minimum of another shape than the size would come out above it on one side: held to it.
-  EXPECT_EQ(shell::fit_minimum_within({1000, 500}, {1000, 1000}, {1000, 250}), (Extent{1000, 250}));
-  // Only a minimum width: the height stays free.
-  EXPECT_EQ(shell::fit_minimum_within({1200, 0}, {944, 492}, {944, 492}), (Extent{944, 0}));
+struct MinimumCase {
+  const char* name;
+  Extent minimum;
+  Extent wanted;
+  Extent room;
+  Extent fitted_minimum;
+};
+
+std::ostream& operator<<(std::ostream& out, const MinimumCase& c) { return out << c.name; }
+
+class FitMinimumWithin : public testing::TestWithParam<MinimumCase> {};
+
+// The minimum goes with the size as fit_within makes it: the window can still be made smaller
+// than it opens, by the configured proportion, and never has to be larger than its room.
+TEST_P(FitMinimumWithin, ShrinksByTheSizesFactor) {
+  const auto& c = GetParam();
+  const Extent fitted = shell::fit_within(c.wanted, c.room);
+  const Extent minimum = shell::fit_minimum_within(c.minimum, c.wanted, fitted, c.room);
+  EXPECT_EQ(minimum, c.fitted_minimum);
+  EXPECT_LE(minimum.width, fitted.width);
+  EXPECT_LE(minimum.height, fitted.height);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitMinimumWithin,
+    testing::Values(MinimumCase{"room_enough", {1024, 640}, {1280, 800}, {1904, 1032}, {1024, 640}},
+                    // 1920 x 1080 at scale 2: the size becomes 787 x 492, and 1024 x 640 keeps 4 / 5 of it.
+                    MinimumCase{"scale_two_on_full_hd", {1024, 640}, {1280, 800}, {944, 492}, {629, 393}},
+                    // A 1024 x 600 netbook: 883 x 552.
+                    MinimumCase{"netbook", {1024, 640}, {1280, 800}, {1008, 552}, {706, 441}},
+                    // Too wide only: the size halves on both sides, and so does the minimum.
+                    MinimumCase{"too_wide_only", {1000, 400}, {2000, 500}, {1000, 1000}, {500, 200}},
+                    // A minimum as large as the size is as large as the fitted size, no larger.
+                    MinimumCase{"minimum_is_the_size", {1280, 800}, {1280, 800}, {944, 492}, {787, 492}},
+                    // Only a minimum width: the height stays free.
+                    MinimumCase{"width_only", {1200, 0}, {1280, 800}, {944, 492}, {737, 0}},
+                    // A minimum wider than a size that fits is still held to the size and the room.
+                    MinimumCase{"wider_than_the_size", {1200, 0}, {1000, 500}, {1100, 1000}, {1000, 0}},
+                    MinimumCase{"never_below_one_pixel", {1, 1}, {1280, 800}, {100, 100}, {1, 1}},
+                    MinimumCase{"no_room_known", {1024, 640}, {1280, 800}, {0, 0}, {1024, 640}}),
+    [](const testing::TestParamInfo<MinimumCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace shell {
 namespace {
 
 // The entry's sizes are what the window is meant to have; on a monitor too small for them, or
-// at a scale too large, they are made smaller (keeping their shape) so that the window, its
-// title bar and its minimum size all fit, and it can still be maximised.
+// at a scale too large, they are made smaller (keeping their shape) so that the window and its
+// title bar fit, and it can still be maximised; the minimum shrinks by the same factor, so the
+// user can still make the window smaller than it opened.
 struct Sizes {
   Extent initial;
   Extent minimum;
@@ -24,8 +25,9 @@ Sizes fitted_sizes(GtkWindow* window, const WindowEntry& entry) {
   if (!entry.center && entry.x && entry.y) place = GdkPoint{*entry.x, *entry.y};
   const auto room = room_on_monitor(window, place);
   if (!room) return sizes;
-  sizes.initial = fit_within(sizes.initial, *room);
-  sizes.minimum = fit_minimum_within(sizes.minimum, *room, sizes.initial);
+  const Extent wanted = sizes.initial;
+  sizes.initial = fit_within(wanted, *room);
+  sizes.minimum = fit_minimum_within(sizes.minimum, wanted, sizes.initial, *room);
   return sizes;
 }
 

@@ -33,14 +33,19 @@ Extent fit_within(Extent wanted, Extent room) {
   return Extent{std::max(1, static_cast<int>(w * room.height / h)), room.height};
 }
 
-Extent fit_minimum_within(Extent minimum, Extent room, Extent size) {
-  Extent fitted = minimum;
-  if (minimum.width > 0 && minimum.height > 0) {
-    fitted = fit_within(minimum, room);
-  } else if (room.width > 0 && room.height > 0) {
-    fitted = Extent{std::min(minimum.width, room.width), std::min(minimum.height, room.height)};
-  }
-  return Extent{std::min(fitted.width, size.width), std::min(fitted.height, size.height)};
+Extent fit_minimum_within(Extent minimum, Extent wanted, Extent fitted, Extent room) {
+  // Rounded down, as fit_within rounds: never above the proportion, never below one pixel.
+  const auto fit_side = [](int min, int wanted_side, int fitted_side, int room_side) {
+    if (min <= 0) return min;
+    int side = min;
+    if (wanted_side > 0 && fitted_side < wanted_side)
+      side = std::max(1, static_cast<int>(std::int64_t{min} * fitted_side / wanted_side));
+    if (fitted_side > 0) side = std::min(side, fitted_side);
+    if (room_side > 0) side = std::min(side, room_side);
+    return side;
+  };
+  return Extent{fit_side(minimum.width, wanted.width, fitted.width, room.width),
+                fit_side(minimum.height, wanted.height, fitted.height, room.height)};
 }
 
 std::optional<Extent> room_on_monitor(GtkWindow* window, std::optional<GdkPoint> point) {

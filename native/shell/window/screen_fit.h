@@ -20,9 +20,12 @@ inline constexpr Extent kFrameAllowance{16, 48};
 // it does. A room without width or height leaves it as it is.
 Extent fit_within(Extent wanted, Extent room);
 
-// A minimum size made to fit `room` the same way; a side of zero (no minimum) stays zero and
-// the other is held to the room. Never larger than `size`, the size the window opens at.
-Extent fit_minimum_within(Extent minimum, Extent room, Extent size);
+// The minimum that goes with a size made smaller: `wanted` is the size the window was meant to
+// have, `fitted` what fit_within made of it in `room`. Each side of `minimum` is made smaller
+// by the same factor as that side of the size, so the minimum keeps its proportion to the size
+// (a window that had room to shrink still has it), and it is never larger than `fitted` nor
+// than `room`. A side of zero (no minimum) stays zero.
+Extent fit_minimum_within(Extent minimum, Extent wanted, Extent fitted, Extent room);
 
 // The room a window about to open has on its monitor: the monitor's work area (panels and
 // docks left out) less the frame allowance, in GTK's logical pixels. The monitor is the one

@@ -40,7 +40,7 @@ void show_document_title(const shell::WindowHandle& window, const std::string& t
 
 shell::FindBarTexts find_bar_texts(bool russian) {
   if (!russian) return shell::FindBarTexts::english();
-  return {"Найти на странице", "Поиск", "Очистить"};
+  return {"Найти на странице", "Поиск", "Очистить", "из"};
 }
 
 }  // namespace

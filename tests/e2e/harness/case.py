@@ -65,9 +65,10 @@ class ProgramTestCase(unittest.TestCase):
         """The pixels of `height` rows of a window's client area from row `top` on."""
         return screen.grab(self.display.name, geometry.x, geometry.y + top, geometry.width, height)
 
-    def screenshot(self, name):
-        """Saves the whole screen under the artifacts folder and returns the path."""
+    def screenshot(self, name, display=None):
+        """Saves the whole screen (of this test's display, or of `display`) under the artifacts
+        folder and returns the path."""
         os.makedirs(self.artifacts, exist_ok=True)
         path = os.path.join(self.artifacts, f"{self.id()}.{name}.png")
-        screen.save_png(self.display.name, path)
+        screen.save_png((display or self.display).name, path)
         return path
