@@ -91,6 +91,16 @@ class Refusals(ProgramTestCase):
     def click(self, x, y):
         self.display.run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
+    def rest_on_note(self, window_geometry):
+        """The pointer where the notes show: one that a click takes away stays while the pointer
+        is on it, so a busy machine cannot make it go before the test has looked."""
+        g = window_geometry
+        self.display.run("xdotool", "mousemove", str(g.x + g.width // 2), str(g.y + 40))
+
+    def click_then_rest_on_note(self, g, x, y):
+        self.display.run("xdotool", "mousemove", str(x), str(y), "click", "1", "mousemove", str(g.x + g.width // 2),
+                         str(g.y + 40))
+
     def click_away(self, run, box):
         gone = run.reported("note").count("gone")
         self.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
@@ -112,6 +122,7 @@ class Refusals(ProgramTestCase):
                 run, window = self.start({"/": PAGE, "/scores": SCORES, "/click": NO_CONTENT, "/burst": burst}, lang)
                 try:
                     g = run.geometry(window)
+                    self.rest_on_note(g)
                     wait_until(lambda: self.grab_client(g).pixel(100, 300) == (0x33, 0x33, 0x33), 30, 0.05,
                                "the page on screen")
 
@@ -126,7 +137,7 @@ class Refusals(ProgramTestCase):
                     self.assert_reads(shot, box, DOWNLOAD[lang], lang)
 
                     # A link to data:, then one to ftp: one note.
-                    self.click(g.x + 190, g.y + 300)
+                    self.click_then_rest_on_note(g, g.x + 190, g.y + 300)
                     self.wait_for_note(run, ADDRESS[lang])
                     shot, box = self.look_at_note(run, window, f"address-{lang}")
                     self.click_away(run, box)
@@ -140,6 +151,7 @@ class Refusals(ProgramTestCase):
 
                     # A burst of new windows elsewhere: five open, the rest dropped, one note.
                     burst.open()
+                    self.rest_on_note(g)
                     self.wait_for_note(run, HAND_OUT[lang])
                     shot, box = self.look_at_note(run, window, f"hand-out-{lang}")
                     self.assert_reads(shot, box, HAND_OUT[lang], lang)

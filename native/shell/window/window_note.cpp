@@ -70,6 +70,14 @@ std::shared_ptr<WindowNote> WindowNote::attach(GtkOverlay* overlay) {
         const auto self = weak.lock();
         return self && event && self->clicked(*event) ? TRUE : FALSE;
       });
+  gtk_widget_add_events(GTK_WIDGET(overlay), GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+  for (const char* crossing : {"enter-notify-event", "leave-notify-event"}) {
+    connect_signal<gboolean(GtkWidget*, GdkEventCrossing*)>(
+        overlay, crossing, [weak = std::weak_ptr<WindowNote>(note)](GtkWidget*, GdkEventCrossing* event) {
+          if (const auto self = weak.lock(); self && event) self->pointer_crossed(*event);
+          return FALSE;
+        });
+  }
   note->overlay_ = overlay;
   return note;
 }
@@ -81,18 +89,31 @@ bool WindowNote::clicked(const GdkEventButton& event) {
   return true;
 }
 
+void WindowNote::pointer_crossed(const GdkEventCrossing& event) {
+  if (!label_ || event.window != gtk_widget_get_parent_window(label_)) return;  // another widget's
+  pointer_on_ = event.type == GDK_ENTER_NOTIFY;
+  if (!pointer_on_ && click_ == NoteClick::TakesAway && gtk_widget_get_mapped(label_)) go_after(kClickAwayShownFor);
+}
+
+void WindowNote::go_after(std::chrono::milliseconds time) {
+  const unsigned timer = ++timers_;
+  post_to_main_after(time, [weak = weak_from_this(), timer] {
+    auto note = weak.lock();
+    if (!note || note->timers_ != timer || !note->label_) return;
+    if (note->click_ == NoteClick::TakesAway && note->pointer_on_) return;  // its leaving starts a new time
+    gtk_widget_hide(note->label_);
+  });
+}
+
 void WindowNote::show(const std::string& text, NoteTopic topic, NoteClick click) {
   if (!label_) return;
   gtk_label_set_text(GTK_LABEL(label_), text.c_str());
   topic_ = topic;
   click_ = click;
   gtk_overlay_set_overlay_pass_through(overlay_, label_, click == NoteClick::Through);
-  const unsigned shown = ++shown_;
+  if (!gtk_widget_get_mapped(label_)) pointer_on_ = false;  // told again as it maps under the pointer
   gtk_widget_show(label_);
-  post_to_main_after(click == NoteClick::Through ? kShownFor : kClickAwayShownFor, [weak = weak_from_this(), shown] {
-    auto note = weak.lock();
-    if (note && note->shown_ == shown && note->label_) gtk_widget_hide(note->label_);
-  });
+  go_after(click == NoteClick::Through ? kShownFor : kClickAwayShownFor);
 }
 
 void WindowNote::end(NoteTopic topic) {

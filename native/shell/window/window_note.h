@@ -26,7 +26,8 @@ enum class NoteTopic { Fullscreen, Sound, Program };
 
 // What a click on the note does. Through: the pointer goes through it to the page, as if it
 // were not there. TakesAway: a click on the note takes it away, and the page under it does not
-// get the click.
+// get the click; while the pointer rests on it, it stays, and its time starts again when the
+// pointer leaves: a user reading it with the pointer on it is not cut short.
 enum class NoteClick { Through, TakesAway };
 
 // A short note in the middle of the top of the page: small, dark, and gone by itself after
@@ -50,12 +51,15 @@ class WindowNote : public std::enable_shared_from_this<WindowNote> {
 
  private:
   bool clicked(const GdkEventButton& event);
+  void pointer_crossed(const GdkEventCrossing& event);
+  void go_after(std::chrono::milliseconds time);
 
   GtkWidget* label_ = nullptr;     // borrowed from GTK; null once the overlay is gone
   GtkOverlay* overlay_ = nullptr;  // the label's: there as long as it is
   NoteClick click_ = NoteClick::Through;
   NoteTopic topic_ = NoteTopic::Sound;
-  unsigned shown_ = 0;  // how many notes were shown: a timer for an earlier one leaves a later one
+  bool pointer_on_ = false;
+  unsigned timers_ = 0;  // how many times were started: an earlier one leaves the note to a later one
 };
 
 // A smaller note in the bottom left corner of the page, dark like the window's note and as
