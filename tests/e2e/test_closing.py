@@ -13,6 +13,7 @@ import time
 import unittest
 
 from harness import ProgramTestCase, wait_until
+from harness.downloads import make_downloads_folder
 from harness.locales import locale_env
 from harness.ocr import read_text
 from harness.site import start_site
@@ -41,11 +42,7 @@ addEventListener('keydown', (e) => {{
 class Closing(ProgramTestCase):
     def setUp(self):
         super().setUp()
-        self.downloads = os.path.join(self.home, "Downloads")
-        os.makedirs(self.downloads)
-        os.makedirs(os.path.join(self.home, ".config"), exist_ok=True)
-        with open(os.path.join(self.home, ".config", "user-dirs.dirs"), "w") as f:
-            f.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+        self.downloads = make_downloads_folder(self.home)
 
     def start(self, handler, size=(1100, 700), **kwargs):
         self.site = start_site(self, {"/": game_page(handler), "/scores": (

@@ -69,16 +69,22 @@ class SlowFile:
             self._send(request, self.first, len(self.data))
 
 
+def make_downloads_folder(home):
+    """The user's Downloads folder in `home`, named as the desktop names it; its path."""
+    downloads = os.path.join(home, "Downloads")
+    os.makedirs(downloads)
+    os.makedirs(os.path.join(home, ".config"), exist_ok=True)
+    with open(os.path.join(home, ".config", "user-dirs.dirs"), "w") as f:
+        f.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+    return downloads
+
+
 class DownloadsCase(ProgramTestCase):
     """A home with a Downloads folder holding the user's own scores.csv."""
 
     def setUp(self):
         super().setUp()
-        self.downloads = os.path.join(self.home, "Downloads")
-        os.makedirs(self.downloads)
-        os.makedirs(os.path.join(self.home, ".config"), exist_ok=True)
-        with open(os.path.join(self.home, ".config", "user-dirs.dirs"), "w") as f:
-            f.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+        self.downloads = make_downloads_folder(self.home)
         self.users_file = os.path.join(self.downloads, "scores.csv")
         with open(self.users_file, "wb") as f:
             f.write(USERS_DATA)
