@@ -171,8 +171,26 @@ TEST(CloseRequest, KeepsTheNormalGeometryOfAMaximizedOrMinimizedWindow) {
     cache.close_requested("main", window, kProgramAspects);
     WindowRecord expected = kTracked;
     expected.maximized = maximized;
+    if (maximized) {
+      // The move maximizing made went by unseen: the normal place becomes the previous one.
+      expected.prev_x = kTracked.x;
+      expected.prev_y = kTracked.y;
+      expected.x = 0;
+      expected.y = 0;
+    }
     EXPECT_EQ(cache.record("main"), expected) << (maximized ? "maximized" : "minimized");
   }
+}
+
+TEST(CloseRequest, AMaximizedWindowWhoseMoveWasSeenKeepsItsNormalPlaceAsThePrevious) {
+  RecordCache cache({{"main", kTracked}});
+  FakeWindow window;
+  window.maximized = true;
+  window.position = {0, 0};
+  cache.window_moved("main", window, window.position, kProgramAspects);
+  cache.close_requested("main", window, kProgramAspects);
+  EXPECT_EQ(cache.record("main")->prev_x, kTracked.x);
+  EXPECT_EQ(cache.record("main")->prev_y, kTracked.y);
 }
 
 TEST(CloseRequest, TakesNoSizeWithAZeroSide) {

@@ -36,14 +36,9 @@ void RecordCache::window_moved(std::string_view label, const WindowControl& wind
   std::lock_guard lock(records_mutex_);
   const auto found = records_.find(label);
   if (found == records_.end()) return;
-  WindowRecord& record = found->second;
   // The window system reports the place with every change of size too; only a new place is a
   // move, and a restored window arriving where its record says keeps its previous place.
-  if (record.x == position.x && record.y == position.y) return;
-  record.prev_x = record.x;
-  record.prev_y = record.y;
-  record.x = position.x;
-  record.y = position.y;
+  record_move(found->second, position);
 }
 
 void RecordCache::window_resized(std::string_view label, const WindowControl& window, Size size,

@@ -101,10 +101,26 @@ WindowRecord read_window_state(const WindowControl& window, WindowAspects aspect
   return record;
 }
 
+bool record_move(WindowRecord& record, Position position) {
+  if (record.x == position.x && record.y == position.y) return false;
+  record.prev_x = record.x;
+  record.prev_y = record.y;
+  record.x = position.x;
+  record.y = position.y;
+  return true;
+}
+
 void refresh_record(WindowRecord& record, const WindowControl& window, WindowAspects aspects) {
   read_states(record, window, aspects);
-  // A maximized, minimized or full-screen window keeps the geometry it will come back to.
-  if (window.is_maximized() || window.is_minimized() || window.is_fullscreen()) return;
+  // A minimized or full-screen window keeps the geometry it will come back to; a maximized one
+  // its size. Its place is the maximized one, the normal place the previous: had the move that
+  // maximizing made gone by unseen (the window manager's frame not there yet when it was told),
+  // it is seen now.
+  if (window.is_minimized() || window.is_fullscreen()) return;
+  if (window.is_maximized()) {
+    if (aspects.has(Aspect::Position)) record_move(record, window.outer_position());
+    return;
+  }
   if (aspects.has(Aspect::Size)) {
     const Size size = window.inner_size();
     if (size.width > 0 && size.height > 0) {

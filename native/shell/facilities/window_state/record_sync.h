@@ -29,8 +29,12 @@ void apply_record(const WindowRecord& record, WindowControl& window, const Monit
 WindowRecord read_window_state(const WindowControl& window, WindowAspects aspects);
 
 // Brings `record` up to date from the live window for the aspects. Size and position are
-// left alone while the window is maximized or minimized, so they keep its normal geometry;
-// a size with a zero side is not taken.
+// left alone while the window is minimized or in full screen, and its size while it is
+// maximized, so they keep its normal geometry; a size with a zero side is not taken.
 void refresh_record(WindowRecord& record, const WindowControl& window, WindowAspects aspects);
+
+// The window's frame is at `position`: a new place is a move, and the place before it is the
+// previous one (which a maximized record comes back to). False when it was there already.
+bool record_move(WindowRecord& record, Position position);
 
 }  // namespace shell::window_state
