@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <system_error>
 
 namespace shell::storage {
@@ -61,6 +63,30 @@ Status write_all(int fd, std::string_view contents, const std::filesystem::path&
     contents.remove_prefix(static_cast<std::size_t>(written));
   }
   return {};
+}
+
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// The process that made `name`, a new file beside a target ("<target>.<pid>.<n>.tmp", the
+// target one of our hidden files); none when it is no such file.
+std::optional<pid_t> temporary_owner(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTemporarySuffix)) return std::nullopt;
+  name.remove_suffix(kTemporarySuffix.size());
+  const auto counter_dot = name.rfind('.');
+  if (counter_dot == std::string_view::npos) return std::nullopt;
+  const std::string_view counter = name.substr(counter_dot + 1);
+  name = name.substr(0, counter_dot);
+  const auto pid_dot = name.rfind('.');
+  if (pid_dot == std::string_view::npos || pid_dot == 0) return std::nullopt;
+  const std::string_view pid_text = name.substr(pid_dot + 1);
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(counter) || !digits(pid_text)) return std::nullopt;
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(pid_text.data(), pid_text.data() + pid_text.size(), pid);
+  if (error != std::errc{} || end != pid_text.data() + pid_text.size() || pid <= 0) return std::nullopt;
+  return pid;
 }
 
 // A fresh file beside the target, created exclusively so two savers never share one.
@@ -140,6 +166,19 @@ Status replace_file(const std::filesystem::path& directory, std::string_view nam
   }
   sync_directory(directory);
   return {};
+}
+
+void remove_abandoned_temporaries(const std::filesystem::path& directory) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const auto owner = temporary_owner(it->path().filename().native());
+    std::error_code ignored;
+    if (!owner || !it->is_regular_file(ignored)) continue;
+    // A process that is gone (ESRCH) cannot come back to its file; any other answer, even a
+    // refusal, is a running process.
+    if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove(it->path(), ignored);
+  }
 }
 
 }  // namespace shell::storage

@@ -29,4 +29,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file, st
 // 0666 less the umask; a replaced one keeps its permission bits.
 Status replace_file(const std::filesystem::path& directory, std::string_view name, std::string_view contents);
 
+// Removes from `directory` the new files replace_file left behind when its process was cut off
+// mid-way (a SIGKILL while it saved): those whose process is no longer running. A running
+// copy's are its own. Says nothing; what cannot be removed stays.
+void remove_abandoned_temporaries(const std::filesystem::path& directory);
+
 }  // namespace shell::storage

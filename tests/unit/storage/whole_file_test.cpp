@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -147,6 +148,36 @@ TEST_F(WholeFile, APipeIsNotReadAndNotWaitedFor) {
     FAIL() << "the read waited for a writer";
   }
   EXPECT_EQ(reading.get(), std::nullopt);
+}
+
+// What a copy cut off while it saved left behind goes; a running copy's, and anything that is
+// not such a file, stays.
+TEST(AbandonedTemporaries, OnlyThoseOfProcessesThatAreGoneAreRemoved) {
+  test_support::TempFolder temp{"temporaries"};
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);  // reaped: its number names no process now
+  const std::string gone = std::to_string(child);
+  const std::string running = std::to_string(::getpid());
+  const std::vector<std::string> removed{".window-state.json." + gone + ".0.tmp", ".settings.json." + gone + ".17.tmp"};
+  const std::vector<std::string> kept{".window-state.json",
+                                      ".settings.json." + running + ".3.tmp",
+                                      "notes." + gone + ".0.tmp",  // not one of ours: no leading dot
+                                      ".settings.json." + gone + ".x.tmp",
+                                      ".settings.json." + gone + ".tmp",
+                                      "." + gone + ".0.tmp"};
+  for (const auto& name : removed) std::ofstream(temp.path() / name) << "half";
+  for (const auto& name : kept) std::ofstream(temp.path() / name) << "kept";
+  shell::storage::remove_abandoned_temporaries(temp.path());
+  for (const auto& name : removed) EXPECT_FALSE(fs::exists(temp.path() / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(temp.path() / name)) << name;
+}
+
+TEST(AbandonedTemporaries, AFolderThatIsNotThereIsNothingToDo) {
+  test_support::TempFolder temp{"temporaries"};
+  shell::storage::remove_abandoned_temporaries(temp.path() / "missing");
 }
 
 }  // namespace

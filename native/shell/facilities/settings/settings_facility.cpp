@@ -2,11 +2,16 @@
 
 #include "shell/app/app.h"
 #include "shell/storage/config_folder.h"
+#include "shell/storage/whole_file.h"
 
 namespace shell {
 
 Status SettingsFacility::setup(const AppHandle& app) {
-  settings_ = storage::Settings::open(storage::config_folder(app.context().config->identity.identifier));
+  const auto folder = storage::config_folder(app.context().config->identity.identifier);
+  // Every file of the folder is replaced whole through a new one beside it; a copy cut off
+  // while it saved left that new one behind.
+  if (folder) storage::remove_abandoned_temporaries(*folder);
+  settings_ = storage::Settings::open(folder);
   return {};
 }
 
