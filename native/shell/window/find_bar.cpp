@@ -221,7 +221,7 @@ void MatchPosition::counted(guint total) { total_ = total; }
 std::string MatchPosition::text(std::string_view of) const {
   if (!total_) return "";
   const bool over = *total_ > kMaxCountedMatches;
-  const std::string count = over ? std::to_string(kMaxCountedMatches) + "+" : std::to_string(*total_);
+  std::string count = over ? std::to_string(kMaxCountedMatches) + "+" : std::to_string(*total_);
   if (*total_ == 0) return "0 " + std::string(of) + " 0";
   long long current = steps_;
   if (!over) {

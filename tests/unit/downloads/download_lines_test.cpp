@@ -17,7 +17,7 @@ namespace {
 using shell::DownloadLines;
 using shell::DownloadTexts;
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kMiB = std::uint64_t{1024} * 1024;
 
 struct SizeCase {
   std::uint64_t bytes;
