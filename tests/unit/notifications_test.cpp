@@ -55,6 +55,10 @@ TEST(NotificationAnswers, AnAnswerIsKeptBesideTheOthers) {
   }
   EXPECT_EQ(Settings::open(temp.path()).get(kNotificationAnswers),
             (NotificationAnswers{{"https://a.example", true}, {"https://b.example", false}}));
+  const auto reopened = Settings::open(temp.path());
+  EXPECT_EQ(qiro::kept_notification_answer(reopened, "https://a.example"), true);
+  EXPECT_EQ(qiro::kept_notification_answer(reopened, "https://b.example"), false);
+  EXPECT_EQ(qiro::kept_notification_answer(reopened, "https://c.example"), std::nullopt) << "never asked";
 }
 
 TEST(NotificationAnswers, SplitIntoTheOriginsAllowedAndDenied) {

@@ -73,12 +73,8 @@ shell::Status create_main_window(const shell::AppHandle& app) {
   shell::storage::Settings& settings = settings_facility->settings();
   const std::string site_origin(site::SITE_URL->origin().serialization());
   serve_notification_answers(app, settings);
-  hooks.permission = permission_hook(on_site, [&settings, site_origin]() -> std::optional<bool> {
-    const auto answers = settings.get(kNotificationAnswers);
-    const auto found = answers.find(site_origin);
-    if (found == answers.end()) return std::nullopt;
-    return found->second;
-  });
+  hooks.permission =
+      permission_hook(on_site, [&settings, site_origin] { return kept_notification_answer(settings, site_origin); });
   hooks.permission_answered = [app, &settings, site_origin](const shell::WindowHandle&, shell::PermissionKind kind,
                                                             bool allowed) {
     if (kind == shell::PermissionKind::Notifications) keep_notification_answer(app, settings, site_origin, allowed);

@@ -39,6 +39,13 @@ void serve_notification_answers(const shell::AppHandle& app, shell::storage::Set
   app.set_notification_origins(notification_origins(settings.get(kNotificationAnswers)));
 }
 
+std::optional<bool> kept_notification_answer(const shell::storage::Settings& settings, const std::string& origin) {
+  const NotificationAnswers answers = settings.get(kNotificationAnswers);
+  const auto found = answers.find(origin);
+  if (found == answers.end()) return std::nullopt;
+  return found->second;
+}
+
 void keep_notification_answer(const shell::AppHandle& app, shell::storage::Settings& settings,
                               const std::string& origin, bool allowed) {
   NotificationAnswers answers = settings.get(kNotificationAnswers);

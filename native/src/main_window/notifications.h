@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "shell/app/app.h"
@@ -26,6 +27,8 @@ shell::PermissionTexts notification_texts(bool russian);
 // an origin comes only once. `settings` is the program's settings facility's, which outlives
 // every window.
 void serve_notification_answers(const shell::AppHandle& app, shell::storage::Settings& settings);
+// The answer kept for `origin`; none before the user was asked.
+std::optional<bool> kept_notification_answer(const shell::storage::Settings& settings, const std::string& origin);
 void keep_notification_answer(const shell::AppHandle& app, shell::storage::Settings& settings,
                               const std::string& origin, bool allowed);
 
